@@ -1,0 +1,98 @@
+#include "app/UPrincipal.h"
+
+#include "platform/app/Application.h"
+#include "store/ConnectionChain.h"
+#include "ui/WindowLayout.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm1::TForm1(TForm1Setup setup, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_profiles(setup.profiles)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Velmora - NFCe"));
+    setFixedSize(994, 628);
+
+    Conec = std::make_unique<db::Connection>(QStringLiteral("Conec"), setup.drivers);
+    QBuscaPara = std::make_unique<db::Query>(*Conec, QStringLiteral("QBuscaPara"));
+    QBuscaPara->addSqlLine(QStringLiteral("SELECT *"));
+    QBuscaPara->addSqlLine(QStringLiteral("FROM PARAMETROS"));
+    query = std::make_unique<db::Query>(*Conec, QStringLiteral("query"));
+    qr_config = std::make_unique<db::Query>(*Conec, QStringLiteral("qr_config"));
+    qr_emitente = std::make_unique<db::Query>(*Conec, QStringLiteral("qr_emitente"));
+    IBTransaction = std::make_unique<db::Transaction>(*Conec);
+    IBSQLPara = std::make_unique<db::Query>(*Conec, QStringLiteral("IBSQLPara"));
+    ConTeste = std::make_unique<db::Connection>(QStringLiteral("ConTeste"), setup.drivers);
+    ACBRNFCe = std::make_unique<CertificateSelector>();
+    OpenDialog1 = std::make_unique<TOpenDialog>();
+
+    buildWindowLayout(*this);
+}
+
+// Queries go before the connections they use.
+TForm1::~TForm1()
+{
+    IBSQLPara.reset();
+    qr_emitente.reset();
+    qr_config.reset();
+    query.reset();
+    QBuscaPara.reset();
+}
+
+void TForm1::showCentred()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+}
+
+void TForm1::FormShow()
+{
+    IniciaServidor();
+    // Loading (payment methods, settings row, page rules, issuer) follows here.
+    ++m_completedLoads;
+}
+
+void TForm1::IniciaServidor()
+{
+    store::connectTerminal(*Conec, *rg_modo_conexao, m_profiles);
+}
+
+void TForm1::rg_modo_conexaoClick()
+{
+    IniciaServidor();
+    FormShow();
+}
+
+void TForm1::BtnCanelar1Click()
+{
+    pdv::Application::instance().terminate();
+}
+
+// Any close request that does not come from the buttons ends the program
+// without writing, as "&Cancelar" does.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    pdv::Application::instance().terminate();
+    event->accept();
+}
+
+void TForm1::BtnOk1Click() {}
+void TForm1::rg_satClick() {}
+void TForm1::rg_mesaClick() {}
+void TForm1::rg_postoClick() {}
+void TForm1::CkLimitaPreçoClick() {}
+void TForm1::PathClick(TEdit*) {}
+void TForm1::SpeedButton1Click() { PathClick(NFCeCancelados); }
+void TForm1::SpeedButton2Click() { PathClick(NFCeContigencias); }
+void TForm1::SpeedButton3Click() { PathClick(NFCeTransmitidos); }
+void TForm1::SpeedButton4Click() { PathClick(NFCeValidadas); }
+void TForm1::SpeedButton5Click() { PathClick(NFCePDF); }
+void TForm1::SpeedButton6Click() { PathClick(edtImgProduto); }
+void TForm1::SpeedButton8Click() { PathClick(XMLComprovante); }
+void TForm1::btn1Click() {}
+void TForm1::sSpeedButton1Click() {}
+void TForm1::btnTestarConClick() {}
+void TForm1::edit_ID_EmitenteExit() {}

@@ -1,0 +1,83 @@
+#include "platform/db/Connection.h"
+
+#include "platform/app/Error.h"
+
+namespace db {
+
+Connection::Connection(QString name, DriverFactory factory) : m_name(std::move(name)), m_factory(std::move(factory))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::clearParams()
+{
+    close();
+    m_params.clear();
+}
+
+void Connection::setParam(const QString& name, const QString& value)
+{
+    close();
+    const QString line = name + u'=' + value;
+    for (QString& existing : m_params) {
+        if (existing.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0) {
+            existing = line;
+            return;
+        }
+    }
+    m_params.append(line);
+}
+
+QString Connection::param(const QString& name) const
+{
+    for (const QString& line : m_params) {
+        const int eq = line.indexOf(u'=');
+        if (line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void Connection::open()
+{
+    if (isConnected())
+        return;
+    if (m_driver) {
+        m_closedStatements += m_driver->statementCount();
+        m_driver.reset();
+    }
+    std::unique_ptr<Driver> driver = m_factory(param(QStringLiteral("DriverID")));
+    driver->open(m_params);
+    m_driver = std::move(driver);
+}
+
+void Connection::close()
+{
+    if (m_driver) {
+        m_driver->close();
+        m_closedStatements += m_driver->statementCount();
+        m_driver.reset();
+    }
+}
+
+bool Connection::isConnected() const
+{
+    return m_driver && m_driver->isOpen();
+}
+
+Driver& Connection::driver()
+{
+    open();
+    return *m_driver;
+}
+
+quint64 Connection::statementCount() const
+{
+    return m_closedStatements + (m_driver ? m_driver->statementCount() : 0);
+}
+
+} // namespace db

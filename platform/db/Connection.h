@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+
+// A database connection with an ordered parameter list of "Name=Value" lines.
+// "DriverID" picks the client. No login dialog is ever shown.
+class Connection
+{
+public:
+    explicit Connection(QString name, DriverFactory factory = defaultDriverFactory());
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& name() const { return m_name; }
+
+    // Changing the parameter list of an open connection closes it first.
+    void clearParams();
+    // Replaces the value of the named parameter (names compared without regard to
+    // case), or appends the parameter when absent.
+    void setParam(const QString& name, const QString& value);
+    QString param(const QString& name) const;
+    QStringList params() const { return m_params; }
+
+    // Blocks until the client connects or fails; a failure is raised with the
+    // client's own message and leaves the connection closed.
+    void open();
+    void close();
+    bool isConnected() const;
+
+    // The open driver; opens the connection first with the parameters it holds.
+    Driver& driver();
+
+    // Statements sent through this connection so far (for the benchmark).
+    quint64 statementCount() const;
+
+private:
+    QString m_name;
+    DriverFactory m_factory;
+    QStringList m_params;
+    std::unique_ptr<Driver> m_driver;
+    quint64 m_closedStatements = 0;
+};
+
+} // namespace db

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Connection;
+class Query;
+
+// A column of a query's current row, looked up by name without regard to case.
+class Field
+{
+public:
+    QString name() const;
+    bool isNull() const;
+
+    // NULL reads as 0. A text column converts its text; an empty text or one
+    // that is not an integer raises "'%s' is not a valid integer value".
+    int asInteger() const;
+    // NULL reads as empty text; an integer column gives its plain decimal digits;
+    // a scaled numeric gives its exact value with '.' as the separator.
+    QString asString() const;
+
+    // Only while the query is editing its row.
+    void setAsInteger(int value);
+    // Into an integer column: empty text stores NULL, a text that is not an
+    // integer raises "'%s' is not a valid integer value for field '%s'". Into a
+    // scaled numeric: converted exactly. Into a text column: unchanged.
+    void setAsString(const QString& value);
+
+private:
+    friend class Query;
+    Field(Query& query, int column) : m_query(&query), m_column(column) {}
+    Query* m_query;
+    int m_column;
+};
+
+// A statement on a connection with its fetched rows, a current row and editing
+// of that row. Its name appears in its error messages.
+class Query
+{
+public:
+    Query(Connection& connection, QString name);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const QString& name() const { return m_name; }
+    Connection& connection() const { return *m_connection; }
+
+    void clearSql();
+    void addSqlLine(const QString& line);
+    void setSql(const QString& text) { clearSql(); addSqlLine(text); }
+    QString sql() const { return m_sql.join(u'\n'); }
+
+    // Named parameters (":cod"), addressed without regard to case, bound as text.
+    void setParamText(const QString& name, const QString& value);
+
+    // Opens the connection first when it is closed.
+    void open();
+    // Closing discards an edited row that was not posted.
+    void close();
+    bool isActive() const { return m_active; }
+
+    bool isEmpty() const;
+    bool eof() const;
+    void first();
+    void next();
+    int recordCount() const;
+
+    // Raises "<query name>: Field '<name>' not found" for a missing column.
+    Field field(const QString& name);
+    Field fieldByName(const QString& name) { return field(name); }
+
+    // Edits the current row; starts a new row when the result has none.
+    void edit();
+    bool isEditing() const { return m_editing; }
+    // Sends the edited row as an update of the row read, or as an insert, and
+    // commits it. A failure leaves the row in edit and nothing in the database.
+    void post();
+
+private:
+    friend class Field;
+    // Implementation state, owned by the access layer.
+    Connection* m_connection;
+    QString m_name;
+    QStringList m_sql;
+    QList<QPair<QString, QString>> m_params;
+    ResultSet m_result;
+    int m_row = 0;
+    bool m_active = false;
+    bool m_editing = false;
+    bool m_inserting = false;
+    std::vector<Value> m_edited;
+    std::vector<bool> m_written;
+};
+
+} // namespace db

@@ -1,0 +1,66 @@
+#include "platform/dialogs/QtDialogs.h"
+
+#include "platform/app/Application.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* activeWindow()
+{
+    return QApplication::activeWindow();
+}
+
+QString applicationTitle()
+{
+    return pdv::Application::exists() ? pdv::Application::instance().title() : QString();
+}
+
+} // namespace
+
+void QtDialogs::showError(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, activeWindow());
+    box.exec();
+}
+
+void QtDialogs::showInformation(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, activeWindow());
+    box.exec();
+}
+
+void QtDialogs::showPlain(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, activeWindow());
+    box.exec();
+}
+
+bool QtDialogs::askYesNo(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, activeWindow());
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDialogs::selectDirectory(const QString& title, const QString& startFolder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(activeWindow(), title, startFolder);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> QtDialogs::openFile(const QString& lastFileName)
+{
+    const QString chosen = QFileDialog::getOpenFileName(activeWindow(), QString(), lastFileName);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+int QtDialogs::selectCertificate(const QString&, const QString&, const QList<pdv::CertificateEntry>&)
+{
+    return -1;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the test servers on loopback and runs
+# every test. A server that cannot be started fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/deps.sh
+scripts/build.sh
+
+# shellcheck source=lib/firebird.sh
+. scripts/lib/firebird.sh
+fb_ensure_server
+test_dir=/var/lib/firebird/3.0/data/pdvconfig-tests
+install -d -o firebird -g firebird -m 0770 "$test_dir"
+if fb_owned; then
+  fb_set_alias "$test_dir/DATPDV.FDB"
+elif ! fb_alias_is_ours; then
+  echo "ERRO: o Firebird desta máquina não é deste projeto; os testes precisam do alias do banco do terminal." >&2
+  exit 1
+fi
+
+if [ -x scripts/lib/mariadb.sh ] || [ -f scripts/lib/mariadb.sh ]; then
+  # shellcheck source=/dev/null
+  . scripts/lib/mariadb.sh
+  mariadb_ensure_server
+fi
+
+export PDV_TEST_FBDIR=$test_dir
+export PDV_TEST_SQLDIR=$root/tests/sql
+cd build
+ctest --output-on-failure "$@"

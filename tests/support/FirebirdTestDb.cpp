@@ -1,0 +1,93 @@
+#include "support/FirebirdTestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+namespace FirebirdTestDb {
+
+namespace {
+
+const char* const kPassword = "plumbtide";
+
+QString env(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+QString runScript(const QString& script)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        throw std::runtime_error("cannot write a temporary SQL file");
+    file.write(script.toUtf8());
+    file.flush();
+    QProcess isql;
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                           QStringLiteral("-bail"), QStringLiteral("-i"), file.fileName()});
+    if (!isql.waitForFinished(120000))
+        throw std::runtime_error("isql-fb did not finish");
+    const QString output = QString::fromUtf8(isql.readAll());
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || output.contains("Statement failed"))
+        throw std::runtime_error(("isql-fb failed: " + output).toStdString());
+    return output;
+}
+
+} // namespace
+
+QString folder()
+{
+    return env("PDV_TEST_FBDIR", QStringLiteral("/var/lib/firebird/3.0/data/pdvconfig-tests"));
+}
+
+QString sqlFile(const QString& name)
+{
+    QFile file(env("PDV_TEST_SQLDIR", QStringLiteral(PDV_TEST_SQLDIR_DEFAULT)) + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + file.fileName()).toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+QString create(const QString& name, const QString& sql, const QString& charset)
+{
+    const QString path = folder() + u'/' + name + QStringLiteral(".fdb");
+    QFile::remove(path);
+    if (QFile::exists(path))
+        runScript(QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password '%2';\ndrop database;\n")
+                      .arg(path, kPassword));
+    runScript(QStringLiteral("create database 'localhost:%1' user 'SYSDBA' password '%2' default character set %3;\n"
+                             "%4\ncommit;\n")
+                  .arg(path, kPassword, charset, sql));
+    return path;
+}
+
+QString run(const QString& path, const QString& sql)
+{
+    return runScript(
+        QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password '%2';\n%3\ncommit;\n").arg(path, kPassword, sql));
+}
+
+store::Profile profile(const QString& path)
+{
+    using P = QPair<QString, QString>;
+    return {P("DriverID", "FB"), P("Server", "localhost"), P("Database", path), P("User_Name", "SYSDBA"),
+            P("Password", kPassword)};
+}
+
+store::ConnectionProfiles chainTo(const QString& path)
+{
+    store::ConnectionProfiles profiles = store::defaultProfiles();
+    profiles.firebird = profile(path.isEmpty() ? folder() + QStringLiteral("/does-not-exist.fdb") : path);
+    return profiles;
+}
+
+QString terminalDatabaseFile()
+{
+    return folder() + QStringLiteral("/DATPDV.FDB");
+}
+
+} // namespace FirebirdTestDb
