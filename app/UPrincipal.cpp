@@ -79,20 +79,51 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::BtnOk1Click() {}
-void TForm1::rg_satClick() {}
-void TForm1::rg_mesaClick() {}
-void TForm1::rg_postoClick() {}
-void TForm1::CkLimitaPreçoClick() {}
-void TForm1::PathClick(TEdit*) {}
-void TForm1::SpeedButton1Click() { PathClick(NFCeCancelados); }
-void TForm1::SpeedButton2Click() { PathClick(NFCeContigencias); }
-void TForm1::SpeedButton3Click() { PathClick(NFCeTransmitidos); }
-void TForm1::SpeedButton4Click() { PathClick(NFCeValidadas); }
-void TForm1::SpeedButton5Click() { PathClick(NFCePDF); }
-void TForm1::SpeedButton6Click() { PathClick(edtImgProduto); }
-void TForm1::SpeedButton8Click() { PathClick(XMLComprovante); }
-void TForm1::btn1Click() {}
-void TForm1::sSpeedButton1Click() {}
-void TForm1::btnTestarConClick() {}
-void TForm1::edit_ID_EmitenteExit() {}
+void TForm1::BtnOk1Click()
+{}
+void TForm1::rg_satClick()
+{}
+void TForm1::rg_mesaClick()
+{}
+void TForm1::rg_postoClick()
+{}
+void TForm1::CkLimitaPreçoClick()
+{}
+void TForm1::PathClick(TEdit*)
+{}
+void TForm1::SpeedButton1Click()
+{
+    PathClick(NFCeCancelados);
+}
+void TForm1::SpeedButton2Click()
+{
+    PathClick(NFCeContigencias);
+}
+void TForm1::SpeedButton3Click()
+{
+    PathClick(NFCeTransmitidos);
+}
+void TForm1::SpeedButton4Click()
+{
+    PathClick(NFCeValidadas);
+}
+void TForm1::SpeedButton5Click()
+{
+    PathClick(NFCePDF);
+}
+void TForm1::SpeedButton6Click()
+{
+    PathClick(edtImgProduto);
+}
+void TForm1::SpeedButton8Click()
+{
+    PathClick(XMLComprovante);
+}
+void TForm1::btn1Click()
+{}
+void TForm1::sSpeedButton1Click()
+{}
+void TForm1::btnTestarConClick()
+{}
+void TForm1::edit_ID_EmitenteExit()
+{}

@@ -6,8 +6,8 @@ ConnectionProfiles defaultProfiles()
 {
     using P = QPair<QString, QString>;
     ConnectionProfiles profiles;
-    profiles.namedInstance = {P("DriverID", "MSSQL"), P("Server", "LOCALHOST\\VURAZOV"), P("Database", "DATPDV"),
-                              P("OSAuthent", "Yes"), P("MARS", "Yes")};
+    profiles.namedInstance = {P("DriverID", "MSSQL"), P("Server", "LOCALHOST\\VURAZOV"),
+                              P("Database", "DATPDV"), P("OSAuthent", "Yes"), P("MARS", "Yes")};
     profiles.express = {P("DriverID", "MSSQL"), P("Server", "LOCALHOST\\SQLEXPRESS"), P("Database", "DATPDV"),
                         P("User_Name", "sa"), P("OSAuthent", "Yes")};
     profiles.firebird = {P("DriverID", "FB"), P("Server", "localhost"),

@@ -2,7 +2,8 @@
 
 #include "platform/app/Application.h"
 
-TCheckBox::TCheckBox(QWidget* parent) : TCheckBox(QString(), parent) {}
+TCheckBox::TCheckBox(QWidget* parent) : TCheckBox(QString(), parent)
+{}
 
 TCheckBox::TCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
 {

@@ -1,6 +1,7 @@
 #include "platform/widgets/TCheckListBox.h"
 
-TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent) {}
+TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
+{}
 
 void TCheckListBox::setItems(const QStringList& items)
 {

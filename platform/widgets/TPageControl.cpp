@@ -1,6 +1,7 @@
 #include "platform/widgets/TPageControl.h"
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
+{}
 
 void TPageControl::setPageAvailable(int index, bool available)
 {

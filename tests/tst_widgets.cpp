@@ -1,0 +1,182 @@
+// The radio group's item index, the check box's change event and the page
+// control's withdrawn pages, as the window's rules rely on them.
+#include "platform/app/Application.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TPageControl.h"
+#include "platform/widgets/TRadioGroup.h"
+#include "support/FakeDialogs.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+class TestWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void radioGroupAssignment_data();
+    void radioGroupAssignment();
+    void radioGroupUserClickRunsHandlerOnce();
+    void radioGroupArrowKeysRaiseHandler();
+    void radioGroupClickOnSelectedItemRunsNothing();
+    void checkBoxRunsHandlerOnlyOnChange();
+    void withdrawingPageOnView_data();
+    void withdrawingPageOnView();
+
+private:
+    FakeDialogs* m_dialogs = nullptr;
+    pdv::Application* m_app = nullptr;
+};
+
+void TestWidgets::init()
+{
+    m_dialogs = new FakeDialogs;
+    m_app = new pdv::Application(*m_dialogs);
+}
+
+void TestWidgets::cleanup()
+{
+    delete m_app;
+    delete m_dialogs;
+}
+
+void TestWidgets::radioGroupAssignment_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("assigned");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("none to item") << -1 << 1 << 1 << 1;
+    QTest::newRow("same item") << 1 << 1 << 1 << 0;
+    QTest::newRow("above last clamps to last") << 0 << 7 << 2 << 1;
+    QTest::newRow("above last when last selected") << 2 << 7 << 2 << 0;
+    QTest::newRow("minus one clears, runs nothing") << 1 << -1 << -1 << 0;
+    QTest::newRow("below minus one clears") << 0 << -3 << -1 << 0;
+    QTest::newRow("cleared stays cleared") << -1 << -5 << -1 << 0;
+}
+
+void TestWidgets::radioGroupAssignment()
+{
+    QFETCH(int, start);
+    QFETCH(int, assigned);
+    QFETCH(int, index);
+    QFETCH(int, runs);
+    TRadioGroup group;
+    group.setItems({"Padrão", "TM-T20", "48mm"});
+    group.setItemIndex(start);
+    int ran = 0;
+    group.onClick = [&] {
+        ++ran;
+        QCOMPARE(group.itemIndex(), index); // the handler sees the new index
+    };
+    group.setItemIndex(assigned);
+    QCOMPARE(group.itemIndex(), index);
+    QCOMPARE(ran, runs);
+    for (int i = 0; i < group.count(); ++i)
+        QCOMPARE(group.button(i)->isChecked(), i == index);
+}
+
+void TestWidgets::radioGroupUserClickRunsHandlerOnce()
+{
+    TRadioGroup group;
+    group.setItems({"Sim", "Não"});
+    group.setItemIndex(0);
+    QList<int> seen;
+    group.onClick = [&] { seen << group.itemIndex(); };
+    group.show();
+    QTest::mouseClick(group.button(1), Qt::LeftButton);
+    QCOMPARE(seen, QList<int>{1});
+    QCOMPARE(group.selectedText(), QStringLiteral("Não"));
+}
+
+void TestWidgets::radioGroupArrowKeysRaiseHandler()
+{
+    TRadioGroup group;
+    group.setItems({"Sim", "Não"});
+    group.setItemIndex(0);
+    int ran = 0;
+    group.onClick = [&] {
+        ++ran;
+        throw pdv::Error("regra falhou");
+    };
+    group.setColumns(2);
+    group.show();
+    group.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&group));
+    group.button(0)->setFocus();
+    QTest::keyClick(group.button(0), Qt::Key_Right);
+    QCOMPARE(group.itemIndex(), 1);
+    QCOMPARE(ran, 1);
+    QCOMPARE(m_dialogs->errors(), QStringList{"regra falhou."}); // through the guard
+}
+
+void TestWidgets::radioGroupClickOnSelectedItemRunsNothing()
+{
+    TRadioGroup group;
+    group.setItems({"Sim", "Não"});
+    group.setItemIndex(1);
+    int ran = 0;
+    group.onClick = [&] { ++ran; };
+    group.show();
+    QTest::mouseClick(group.button(1), Qt::LeftButton);
+    QCOMPARE(ran, 0);
+    QCOMPARE(group.itemIndex(), 1);
+}
+
+void TestWidgets::checkBoxRunsHandlerOnlyOnChange()
+{
+    TCheckBox box(QStringLiteral("Preço R$"));
+    int ran = 0;
+    box.onClick = [&] { ++ran; };
+    box.assignChecked(false);
+    QCOMPARE(ran, 0);
+    box.assignChecked(true);
+    QCOMPARE(ran, 1);
+    box.assignChecked(true);
+    QCOMPARE(ran, 1);
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    QVERIFY(!box.isChecked());
+    QCOMPARE(ran, 2);
+}
+
+void TestWidgets::withdrawingPageOnView_data()
+{
+    QTest::addColumn<QList<int>>("withdrawnBefore");
+    QTest::addColumn<int>("onView");
+    QTest::addColumn<int>("withdrawn");
+    QTest::addColumn<int>("nowOnView");
+    QTest::newRow("next tab takes the place") << QList<int>{} << 3 << 3 << 4;
+    QTest::newRow("skips withdrawn tabs") << QList<int>{1} << 0 << 0 << 2;
+    QTest::newRow("last tab: the new last one") << QList<int>{} << 5 << 5 << 4;
+    QTest::newRow("last visible tab: previous visible") << QList<int>{4, 5} << 3 << 3 << 2;
+    QTest::newRow("other page: view unchanged") << QList<int>{} << 5 << 3 << 5;
+}
+
+void TestWidgets::withdrawingPageOnView()
+{
+    QFETCH(QList<int>, withdrawnBefore);
+    QFETCH(int, onView);
+    QFETCH(int, withdrawn);
+    QFETCH(int, nowOnView);
+    TPageControl pages;
+    for (int i = 0; i < 6; ++i)
+        pages.addTab(new QWidget, QString::number(i));
+    pages.show();
+    for (int i : withdrawnBefore)
+        pages.setPageAvailable(i, false);
+    pages.setCurrentIndex(onView);
+    pages.setPageAvailable(withdrawn, false);
+    QCOMPARE(pages.currentIndex(), nowOnView);
+    QVERIFY(!pages.isPageAvailable(withdrawn));
+    QVERIFY(!pages.isTabEnabled(withdrawn));
+    QVERIFY(!pages.widget(withdrawn)->isEnabled());
+
+    pages.setPageAvailable(withdrawn, true);
+    QVERIFY(pages.isPageAvailable(withdrawn));
+    QCOMPARE(pages.currentIndex(), nowOnView); // bringing a tab back does not move the view
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
