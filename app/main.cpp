@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "platform/dialogs/QtDialogs.h"
@@ -11,11 +12,7 @@ int main(int argc, char* argv[])
     pdv::Application application(dialogs);
 
     TForm1 Form1;
-    // The show sequence runs before the window appears; a failure is reported
-    // first and the window then opens with whatever was filled.
-    pdv::Application::guard([&] { Form1.FormShow(); });
-    Form1.showCentred();
-
+    showMainWindow(Form1);
     QApplication::exec();
-    return 0;
+    return 0; // every ending (save, cancel, any close request) exits with 0
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+struct xcb_connection_t;
+
+// A private X server (Xvfb) for tests that run the real program in a real
+// window, with the few things a user or window manager does to it.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // ":<n>", or empty when the server could not be started.
+    QString display() const { return m_display; }
+
+    // The top-level window with this title, or 0 while there is none.
+    quint32 findWindow(const QString& title);
+    // What a window manager sends when the user closes a window.
+    void requestClose(quint32 window);
+    // Gives the window the keyboard focus and types the key with Alt held.
+    void pressAlt(quint32 window, char letter);
+
+private:
+    QProcess m_server;
+    QString m_display;
+    xcb_connection_t* m_connection = nullptr;
+};

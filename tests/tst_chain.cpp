@@ -1,0 +1,256 @@
+// How the window reaches the terminal database: the SQL Server named instance,
+// then SQL Server Express, then Firebird; the connection mode it ends on; how
+// many times the settings are loaded; the one error box when nothing answers.
+// Firebird is the real server; SQL Server cannot run here, so its stages are the
+// real client's refusal or, where a stage must connect, a stand-in at the
+// connection boundary that serves a Firebird database.
+#include "app/Startup.h"
+#include "app/UPrincipal.h"
+#include "platform/app/Application.h"
+#include "support/FakeDialogs.h"
+#include "support/FirebirdTestDb.h"
+#include "support/RecordingDrivers.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+const QString kNamed = QStringLiteral("LOCALHOST\\VURAZOV");
+const QString kExpress = QStringLiteral("LOCALHOST\\SQLEXPRESS");
+const QString kFirebird = QStringLiteral("FB localhost");
+
+QStringList lines(const store::Profile& profile)
+{
+    QStringList result;
+    for (const auto& [name, value] : profile)
+        result << name + u'=' + value;
+    return result;
+}
+
+QString firebirdFailure(const QString& path)
+{
+    db::Connection connection("probe");
+    for (const auto& [name, value] : FirebirdTestDb::profile(path))
+        connection.setParam(name, value);
+    try {
+        connection.open();
+    } catch (const pdv::Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestChain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void start_data();
+    void start();
+    void startWithNothingAnsweringShowsOneBoxBeforeTheWindow();
+    void userSwitch_data();
+    void userSwitch();
+    void pickingTheSelectedModeDoesNothing();
+
+private:
+    std::unique_ptr<TForm1> makeForm(const QString& firebirdPath);
+    void pick(int mode);
+
+    QString m_firebirdDb;
+    QString m_sqlServerDb;
+    QString m_missingDb;
+    DriverLog m_log;
+    FakeDialogs* m_dialogs = nullptr;
+    pdv::Application* m_app = nullptr;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestChain::initTestCase()
+{
+    const QString terminal =
+        FirebirdTestDb::sqlFile("terminal_schema.sql") + FirebirdTestDb::sqlFile("terminal_sample.sql");
+    m_firebirdDb = FirebirdTestDb::create("chain_firebird", terminal);
+    m_sqlServerDb = FirebirdTestDb::create("chain_sqlserver", terminal);
+    m_missingDb = FirebirdTestDb::folder() + "/chain_missing.fdb";
+}
+
+void TestChain::init()
+{
+    m_log = DriverLog();
+    m_log.standInPath = m_sqlServerDb;
+    m_dialogs = new FakeDialogs;
+    m_app = new pdv::Application(*m_dialogs);
+}
+
+void TestChain::cleanup()
+{
+    m_form.reset();
+    delete m_app;
+    delete m_dialogs;
+}
+
+std::unique_ptr<TForm1> TestChain::makeForm(const QString& firebirdPath)
+{
+    TForm1Setup setup;
+    setup.drivers = recordingDrivers(m_log);
+    setup.profiles = FirebirdTestDb::chainTo(firebirdPath);
+    return std::make_unique<TForm1>(setup);
+}
+
+// As the user does it: a click on the item.
+void TestChain::pick(int mode)
+{
+    m_form->rg_modo_conexao->button(mode)->click();
+}
+
+void TestChain::start_data()
+{
+    QTest::addColumn<QString>("answering");
+    QTest::addColumn<bool>("firebirdUp");
+    QTest::addColumn<QStringList>("opens");
+    QTest::addColumn<int>("loads");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("connectedWith");
+
+    const store::ConnectionProfiles profiles = store::defaultProfiles();
+    QTest::newRow("named instance answers")
+        << kNamed << true << QStringList{"MSSQL " + kNamed} << 1 << 0 << lines(profiles.namedInstance);
+    QTest::newRow("express answers") << kExpress << true
+                                     << QStringList{"MSSQL " + kNamed, "MSSQL " + kExpress} << 1 << 0
+                                     << lines(profiles.express);
+    // The chain's Firebird stage selects "Firebird", whose switch connects again
+    // and loads (nested), then the outer show sequence loads once more.
+    QTest::newRow("only Firebird answers")
+        << QString() << true
+        << QStringList{"MSSQL " + kNamed, "MSSQL " + kExpress, kFirebird, kFirebird, kFirebird} << 2 << 1
+        << lines(FirebirdTestDb::profile(m_firebirdDb));
+}
+
+void TestChain::start()
+{
+    QFETCH(QString, answering);
+    QFETCH(bool, firebirdUp);
+    QFETCH(QStringList, opens);
+    QFETCH(int, loads);
+    QFETCH(int, mode);
+    QFETCH(QStringList, connectedWith);
+
+    m_log.answeringSqlServer = answering;
+    m_form = makeForm(firebirdUp ? m_firebirdDb : m_missingDb);
+    showMainWindow(*m_form);
+
+    QCOMPARE(m_dialogs->boxes.size(), 0); // failed SQL Server stages are silent
+    QCOMPARE(m_log.opens(), opens);
+    QCOMPARE(m_log.settingsReads, loads);
+    QCOMPARE(m_form->rg_modo_conexao->itemIndex(), mode);
+    QCOMPARE(m_log.params, connectedWith);
+    QVERIFY(m_form->Conec->isConnected());
+    QCOMPARE(m_form->Conec->params(), connectedWith);
+}
+
+void TestChain::startWithNothingAnsweringShowsOneBoxBeforeTheWindow()
+{
+    m_form = makeForm(m_missingDb);
+    bool visibleDuringBox = true;
+    m_dialogs->onError = [&](const QString&) { visibleDuringBox = m_form->isVisible(); };
+
+    showMainWindow(*m_form);
+
+    QCOMPARE(m_dialogs->errors(), QStringList{pdv::Application::withFinalStop(firebirdFailure(m_missingDb))});
+    QVERIFY(!m_dialogs->errors().first().isEmpty());
+    QVERIFY(!visibleDuringBox);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_log.opens(), (QStringList{"MSSQL " + kNamed, "MSSQL " + kExpress, kFirebird}));
+    QCOMPARE(m_log.settingsReads, 0);
+    QCOMPARE(m_form->rg_modo_conexao->itemIndex(), 0);
+    QVERIFY(!m_form->Conec->isConnected());
+    // A later query would connect with the Firebird profile, the last one set.
+    QCOMPARE(m_form->Conec->params(), lines(FirebirdTestDb::profile(m_missingDb)));
+}
+
+void TestChain::userSwitch_data()
+{
+    QTest::addColumn<QString>("answeringAtStart");
+    QTest::addColumn<QString>("answeringAtPick");
+    QTest::addColumn<bool>("firebirdUp");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("loads");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("boxes");
+
+    // Every switch connects twice: once in the handler, once in the show sequence.
+    QTest::newRow("to Firebird, it connects")
+        << kNamed << kNamed << true << 1
+        << QStringList{"close", "open " + kFirebird, "close", "open " + kFirebird} << 1 << 1 << 0;
+    QTest::newRow("to SQL Server from Firebird, the named instance connects")
+        << QString() << kNamed << true << 0
+        << QStringList{"close", "open MSSQL " + kNamed, "close", "open MSSQL " + kNamed} << 1 << 0 << 0;
+    QTest::newRow("to SQL Server, both fail, Firebird connects") << QString() << QString() << true << 0
+                                                                 << QStringList{"close",
+                                                                                "open MSSQL " + kNamed,
+                                                                                "open MSSQL " + kExpress,
+                                                                                "open " + kFirebird,
+                                                                                "close",
+                                                                                "open " + kFirebird,
+                                                                                "close",
+                                                                                "open " + kFirebird,
+                                                                                "close",
+                                                                                "open " + kFirebird}
+                                                                 << 2 << 1 << 0;
+    QTest::newRow("to Firebird, nothing connects: the pick stays")
+        << kNamed << kNamed << false << 1 << QStringList{"close", "open " + kFirebird} << 0 << 1 << 1;
+}
+
+void TestChain::userSwitch()
+{
+    QFETCH(QString, answeringAtStart);
+    QFETCH(QString, answeringAtPick);
+    QFETCH(bool, firebirdUp);
+    QFETCH(int, picked);
+    QFETCH(QStringList, events);
+    QFETCH(int, loads);
+    QFETCH(int, mode);
+    QFETCH(int, boxes);
+
+    m_log.answeringSqlServer = answeringAtStart;
+    m_form = makeForm(firebirdUp ? m_firebirdDb : m_missingDb);
+    showMainWindow(*m_form);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(m_form->rg_modo_conexao->itemIndex(), 1 - picked);
+
+    m_log.events.clear();
+    m_log.settingsReads = 0;
+    m_log.answeringSqlServer = answeringAtPick;
+    pick(picked);
+
+    QCOMPARE(m_log.events, events);
+    QCOMPARE(m_log.settingsReads, loads);
+    QCOMPARE(m_form->rg_modo_conexao->itemIndex(), mode);
+    QCOMPARE(m_dialogs->errors().size(), boxes);
+}
+
+void TestChain::pickingTheSelectedModeDoesNothing()
+{
+    m_log.answeringSqlServer = kNamed;
+    m_form = makeForm(m_firebirdDb);
+    showMainWindow(*m_form);
+    m_log.events.clear();
+    m_log.settingsReads = 0;
+
+    pick(0);
+    m_form->rg_modo_conexao->setItemIndex(0);
+
+    QVERIFY(m_log.events.isEmpty());
+    QCOMPARE(m_log.settingsReads, 0);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+QTEST_MAIN(TestChain)
+#include "tst_chain.moc"
