@@ -13,7 +13,19 @@
 namespace db {
 
 // What the access layer needs to know of a result column to convert values.
-enum class ColumnKind { Integer, Numeric, Float, Text, TextBlob, Binary, Boolean, Date, Time, Timestamp, Other };
+enum class ColumnKind {
+    Integer,
+    Numeric,
+    Float,
+    Text,
+    TextBlob,
+    Binary,
+    Boolean,
+    Date,
+    Time,
+    Timestamp,
+    Other
+};
 
 struct ColumnInfo
 {
@@ -21,10 +33,11 @@ struct ColumnInfo
     QString relation; // the table it comes from, empty for an expression
     QString origin;   // the column's own name in that table
     ColumnKind kind = ColumnKind::Other;
-    int scale = 0;    // digits after the point, for Numeric
-    int length = 0;   // characters for Text
+    int scale = 0;  // digits after the point, for Numeric
+    int length = 0; // characters for Text; storage bytes (2, 4, 8) for Integer and Numeric; 0 when unknown
     bool nullable = true;
-    QString charset;  // the column's declared character set, where the database has one
+    QString charset;   // the column's declared character set, where the database has one
+    bool blob = false; // kept out of the row (TextBlob always; Binary when it is a BLOB)
 };
 
 // The rows of a statement, fetched whole. The settings, payment-method and issuer
@@ -41,8 +54,8 @@ struct ResultSet
 struct RowWrite
 {
     QString table;
-    std::vector<ColumnInfo> columns;    // every column of the result
-    std::vector<Value> original;        // the row as read; empty for an insert
+    std::vector<ColumnInfo> columns;            // every column of the result
+    std::vector<Value> original;                // the row as read; empty for an insert
     std::vector<std::pair<int, Value>> changes; // column index -> new value
     bool insert = false;
 };

@@ -19,14 +19,16 @@ public:
     QString name() const;
     bool isNull() const;
 
-    // NULL reads as 0. A text column converts its text; an empty text or one
-    // that is not an integer raises "'%s' is not a valid integer value".
+    // NULL reads as 0, except from a text column, which converts its text: a
+    // NULL, an empty text or one that is not an integer raises "'%s' is not a
+    // valid integer value". A scaled number is truncated toward zero; a value
+    // outside the 32-bit range raises the same message.
     int asInteger() const;
     // NULL reads as empty text; an integer column gives its plain decimal digits;
     // a scaled numeric gives its exact value with '.' as the separator.
     QString asString() const;
 
-    // Only while the query is editing its row.
+    // Only while the query is editing its row. Checked against the column's width.
     void setAsInteger(int value);
     // Into an integer column: empty text stores NULL, a text that is not an
     // integer raises "'%s' is not a valid integer value for field '%s'". Into a
@@ -55,19 +57,26 @@ public:
 
     void clearSql();
     void addSqlLine(const QString& line);
-    void setSql(const QString& text) { clearSql(); addSqlLine(text); }
+    void setSql(const QString& text)
+    {
+        clearSql();
+        addSqlLine(text);
+    }
     QString sql() const { return m_sql.join(u'\n'); }
 
     // Named parameters (":cod"), addressed without regard to case, bound as text.
     void setParamText(const QString& name, const QString& value);
 
-    // Opens the connection first when it is closed.
+    // Opens the connection first when it is closed, and fetches every row, so no
+    // transaction stays open behind the result. Opening an open query does nothing.
     void open();
     // Closing discards an edited row that was not posted.
     void close();
     bool isActive() const { return m_active; }
 
+    // A result without rows has its columns all the same, reading as NULL.
     bool isEmpty() const;
+    // After next() on the last row; that row stays the current one.
     bool eof() const;
     void first();
     void next();
@@ -81,11 +90,18 @@ public:
     void edit();
     bool isEditing() const { return m_editing; }
     // Sends the edited row as an update of the row read, or as an insert, and
-    // commits it. A failure leaves the row in edit and nothing in the database.
+    // commits it. Only the columns written are sent. A failure leaves the row in
+    // edit and nothing in the database.
     void post();
 
 private:
     friend class Field;
+    const ColumnInfo& column(int index) const { return m_result.columns[std::size_t(index)]; }
+    const Value& value(int index) const;
+    void write(int index, Value value);
+    void requireEditing() const;
+    QString tableToWrite() const;
+
     // Implementation state, owned by the access layer.
     Connection* m_connection;
     QString m_name;
@@ -93,6 +109,7 @@ private:
     QList<QPair<QString, QString>> m_params;
     ResultSet m_result;
     int m_row = 0;
+    bool m_eof = true;
     bool m_active = false;
     bool m_editing = false;
     bool m_inserting = false;

@@ -1,0 +1,80 @@
+#include "platform/db/FirebirdSupport.h"
+
+#include "platform/db/Win1252.h"
+
+#include <QStringDecoder>
+#include <vector>
+
+namespace db::fb {
+
+namespace {
+
+// Runs an ending call that may fail (the attachment may be gone); on failure
+// the object is only released.
+template <class T, class End> void endOrRelease(Firebird::IMaster* master, T*& object, End end)
+{
+    if (!object)
+        return;
+    Firebird::IStatus* raw = master->getStatus();
+    Firebird::CheckStatusWrapper status(raw);
+    end(object, &status);
+    if (status.getState() & Firebird::IStatus::STATE_ERRORS)
+        object->release();
+    raw->dispose();
+    object = nullptr;
+}
+
+} // namespace
+
+QString message(Firebird::IUtil* util, Firebird::IStatus* status)
+{
+    std::vector<char> buffer(4096);
+    util->formatStatus(buffer.data(), unsigned(buffer.size()), status);
+    const QByteArray bytes(buffer.data());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? win1252::decode(bytes) : text;
+}
+
+Transaction::~Transaction()
+{
+    endOrRelease(m_master, m_transaction,
+                 [](Firebird::ITransaction* t, Firebird::CheckStatusWrapper* s) { t->rollback(s); });
+}
+
+void Transaction::commit(Firebird::ThrowStatusWrapper* status)
+{
+    m_transaction->commit(status);
+    m_transaction = nullptr;
+}
+
+Statement::~Statement()
+{
+    endOrRelease(m_master, m_statement,
+                 [](Firebird::IStatement* st, Firebird::CheckStatusWrapper* s) { st->free(s); });
+}
+
+Cursor::~Cursor()
+{
+    endOrRelease(m_master, m_cursor,
+                 [](Firebird::IResultSet* c, Firebird::CheckStatusWrapper* s) { c->close(s); });
+}
+
+void Cursor::close(Firebird::ThrowStatusWrapper* status)
+{
+    m_cursor->close(status);
+    m_cursor = nullptr;
+}
+
+Blob::~Blob()
+{
+    endOrRelease(m_master, m_blob, [](Firebird::IBlob* b, Firebird::CheckStatusWrapper* s) { b->cancel(s); });
+}
+
+void Blob::close(Firebird::ThrowStatusWrapper* status)
+{
+    m_blob->close(status);
+    m_blob = nullptr;
+}
+
+} // namespace db::fb
