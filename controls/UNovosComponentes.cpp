@@ -1,1 +1,102 @@
 #include "controls/UNovosComponentes.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QStringList>
+#include <QTextBlock>
+
+namespace {
+
+// A click gives the input the focus, whatever the input's focus policy says.
+void focusOnClick(QWidget& input)
+{
+    if (!input.hasFocus())
+        input.setFocus(Qt::MouseFocusReason);
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    m_highlight.focusIn(*event);
+    QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_highlight.focusOut(*event);
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    focusOnClick(*this);
+}
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    // Typing a text and pressing Enter keeps the text; it does not add an item.
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!hasFocus())
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event)
+{
+    m_highlight.focusIn(*event);
+    QComboBox::focusInEvent(event);
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    m_highlight.focusOut(*event);
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    // Tab moves on to the next control; Enter still breaks the line.
+    setTabChangesFocus(true);
+}
+
+QString TMemo::text() const
+{
+    QStringList lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    // Shift+Enter breaks a line inside a paragraph; it is a line break all the same.
+    return lines.join(QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+}
+
+void TMemo::setText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    setPlainText(plain);
+}
+
+void TMemo::focusInEvent(QFocusEvent* event)
+{
+    m_highlight.focusIn(*event);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void TMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    m_highlight.focusOut(*event);
+}
+
+void TMemo::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    focusOnClick(*this);
+}

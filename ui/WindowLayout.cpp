@@ -1,53 +1,28 @@
 #include "ui/WindowLayout.h"
 
 #include "app/UPrincipal.h"
-
 #include "platform/app/Application.h"
+#include "ui/LayoutKit.h"
+#include "ui/LayoutPages.h"
 
 #include <QFont>
 
 namespace {
 
-void buildBottomPanel(TForm1& f)
+QFont verdana(int pixelSize)
 {
-    f.Panel2 = new QFrame(&f);
-    f.Panel2->setObjectName(QStringLiteral("Panel2"));
-    f.Panel2->setGeometry(0, 579, 994, 49);
-    f.Panel2->setFrameShape(QFrame::Panel);
-    f.Panel2->setFrameShadow(QFrame::Sunken);
-    f.Panel2->setAutoFillBackground(true);
-    QPalette palette = f.Panel2->palette();
-    palette.setColor(QPalette::Window, QColor(243, 249, 254));
-    f.Panel2->setPalette(palette);
-
-    f.BtnOk1 = new QPushButton(QStringLiteral("&Salvar"), f.Panel2);
-    f.BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-    f.BtnOk1->setGeometry(793, 1, 100, 47);
-    f.BtnCanelar1 = new QPushButton(QStringLiteral("&Cancelar"), f.Panel2);
-    f.BtnCanelar1->setObjectName(QStringLiteral("BtnCanelar1"));
-    f.BtnCanelar1->setGeometry(893, 1, 100, 47);
-    f.rg_modo_conexao = new TRadioGroup(f.Panel2);
-    f.rg_modo_conexao->setObjectName(QStringLiteral("rg_modo_conexao"));
-    f.rg_modo_conexao->setTitle(QStringLiteral("Modo de Conexão"));
-    f.rg_modo_conexao->setItems({QStringLiteral("Mysql/MSSQL"), QStringLiteral("Firebird")});
-    f.rg_modo_conexao->setColumns(2);
-    f.rg_modo_conexao->setItemIndex(0);
-    f.rg_modo_conexao->setGeometry(13, 6, 265, 39);
-
-    for (QPushButton* button : {f.BtnOk1, f.BtnCanelar1}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixelSize);
+    return font;
 }
 
 void buildPages(TForm1& f)
 {
     f.PG = new TPageControl(&f);
     f.PG->setObjectName(QStringLiteral("PG"));
+    f.PG->setAccessibleName(QStringLiteral("Páginas"));
     f.PG->setGeometry(0, 0, 994, 579);
-    QFont pageFont(QStringLiteral("Verdana"));
-    pageFont.setPixelSize(15);
-    f.PG->setFont(pageFont);
+    f.PG->setFont(verdana(15));
     const struct
     {
         QWidget** page;
@@ -62,30 +37,94 @@ void buildPages(TForm1& f)
         {&f.sTabSheet3, "sTabSheet3", QStringLiteral("Configurações")},
     };
     for (const auto& page : pages) {
-        *page.page = new QWidget;
+        *page.page = new QWidget(f.PG);
         (*page.page)->setObjectName(QString::fromLatin1(page.name));
+        (*page.page)->setAccessibleName(page.caption.trimmed());
         f.PG->addTab(*page.page, page.caption);
     }
+
+    buildNfcePage(f);
+    buildSatPage(f);
+    buildPdvPage(f);
+    buildMesasPage(f);
+    buildPostoPage(f);
+    buildConfigPage(f);
+
     f.PG->setCurrentIndex(5);
 }
 
+void buildBottomPanel(TForm1& f)
+{
+    f.Panel2 = new QFrame(&f);
+    f.Panel2->setObjectName(QStringLiteral("Panel2"));
+    f.Panel2->setGeometry(0, 579, 994, 49);
+    // A lowered inner bevel one pixel wide, no outer bevel.
+    f.Panel2->setFrameShape(QFrame::Panel);
+    f.Panel2->setFrameShadow(QFrame::Sunken);
+    f.Panel2->setLineWidth(1);
+    f.Panel2->setAutoFillBackground(true);
+    QPalette palette = f.Panel2->palette();
+    palette.setColor(QPalette::Window, QColor(243, 249, 254));
+    f.Panel2->setPalette(palette);
+
+    f.BtnOk1 = new QPushButton(QStringLiteral("&Salvar"), f.Panel2);
+    f.BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    f.BtnOk1->setAccessibleName(QStringLiteral("Salvar"));
+    f.BtnOk1->setGeometry(793, 1, 100, 47);
+    f.BtnCanelar1 = new QPushButton(QStringLiteral("&Cancelar"), f.Panel2);
+    f.BtnCanelar1->setObjectName(QStringLiteral("BtnCanelar1"));
+    f.BtnCanelar1->setAccessibleName(QStringLiteral("Cancelar"));
+    f.BtnCanelar1->setGeometry(893, 1, 100, 47);
+    // Enter and Escape press neither button.
+    for (QPushButton* button : {f.BtnOk1, f.BtnCanelar1}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    f.rg_modo_conexao = layout::radioGroup(f.Panel2, QStringLiteral("rg_modo_conexao"),
+                                           QStringLiteral("Modo de Conexão"), {13, 6, 265, 39},
+                                           {QStringLiteral("Mysql/MSSQL"), QStringLiteral("Firebird")}, 2, 0);
+
+    layout::tabOrder({f.BtnOk1, f.BtnCanelar1, f.rg_modo_conexao});
+}
+
+// Buttons are clicked by the user only, so their handlers run inside the guard;
+// radio groups and check boxes guard the user's changes themselves and run the
+// handler directly when code assigns them.
 void bindHandlers(TForm1& f)
 {
-    auto guarded = [&f](void (TForm1::*handler)()) {
-        return [&f, handler] { pdv::Application::guard([&] { (f.*handler)(); }); };
+    auto clicked = [&f](QAbstractButton* button, void (TForm1::*handler)()) {
+        QObject::connect(button, &QAbstractButton::clicked, &f,
+                         [&f, handler] { pdv::Application::guard([&] { (f.*handler)(); }); });
     };
-    QObject::connect(f.BtnOk1, &QPushButton::clicked, &f, guarded(&TForm1::BtnOk1Click));
-    QObject::connect(f.BtnCanelar1, &QPushButton::clicked, &f, guarded(&TForm1::BtnCanelar1Click));
+    clicked(f.BtnOk1, &TForm1::BtnOk1Click);
+    clicked(f.BtnCanelar1, &TForm1::BtnCanelar1Click);
+    clicked(f.SpeedButton1, &TForm1::SpeedButton1Click);
+    clicked(f.SpeedButton2, &TForm1::SpeedButton2Click);
+    clicked(f.SpeedButton3, &TForm1::SpeedButton3Click);
+    clicked(f.SpeedButton4, &TForm1::SpeedButton4Click);
+    clicked(f.SpeedButton5, &TForm1::SpeedButton5Click);
+    clicked(f.SpeedButton6, &TForm1::SpeedButton6Click);
+    clicked(f.SpeedButton8, &TForm1::SpeedButton8Click);
+    clicked(f.btn1, &TForm1::btn1Click);
+    clicked(f.sSpeedButton1, &TForm1::sSpeedButton1Click);
+    clicked(f.btnTestarCon, &TForm1::btnTestarConClick);
+
     f.rg_modo_conexao->onClick = [&f] { f.rg_modo_conexaoClick(); };
+    f.rg_sat->onClick = [&f] { f.rg_satClick(); };
+    f.rg_mesa->onClick = [&f] { f.rg_mesaClick(); };
+    // "Imp Fechamento" runs the rule of "Posto"; it has none of its own.
+    f.rg_posto->onClick = [&f] { f.rg_postoClick(); };
+    f.rg_fechamento->onClick = [&f] { f.rg_postoClick(); };
+    f.CkLimitaPreço->onClick = [&f] { f.CkLimitaPreçoClick(); };
+    f.edit_ID_Emitente->onExit = [&f] { f.edit_ID_EmitenteExit(); };
 }
 
 } // namespace
 
 void buildWindowLayout(TForm1& f)
 {
-    QFont windowFont(QStringLiteral("Verdana"));
-    windowFont.setPixelSize(13);
-    f.setFont(windowFont);
+    f.setFont(verdana(13));
     buildPages(f);
     buildBottomPanel(f);
     bindHandlers(f);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <functional>
+
+class QFocusEvent;
+class QWidget;
+
+// The focus colour of the window's text inputs. Entering paints the input
+// yellow, keeping the colour it had; leaving gives that colour back and only then
+// raises the input's exit event, so an exit handler sees the input's own colour.
+//
+// Only focus moves between controls of the same window count: a dialog or
+// another program taking the focus, or a pop-up list opening, leaves the input
+// entered and yellow.
+class FocusHighlight
+{
+public:
+    static QColor focusColor() { return QColor(255, 255, 0); }
+
+    FocusHighlight(QWidget& input, const std::function<void()>& onExit);
+    ~FocusHighlight();
+    FocusHighlight(const FocusHighlight&) = delete;
+    FocusHighlight& operator=(const FocusHighlight&) = delete;
+
+    void focusIn(const QFocusEvent& event);
+    void focusOut(const QFocusEvent& event);
+
+    bool entered() const { return m_entered; }
+    // The colour kept on the last entering; black until the input is entered.
+    QColor oldColor() const { return m_oldColor; }
+
+    // The input's colour: the Base role of its palette.
+    static QColor colorOf(const QWidget& input);
+    static void setColorOf(QWidget& input, const QColor& color);
+
+private:
+    void enter();
+    void leave();
+
+    QWidget& m_input;
+    const std::function<void()>& m_onExit;
+    QWidget* m_window = nullptr;
+    QColor m_oldColor = QColor(0, 0, 0);
+    bool m_entered = false;
+};
