@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "store/ConnectionChain.h"
+#include "ui/Pickers.h"
 #include "ui/WindowLayout.h"
 
 #include <QCloseEvent>
@@ -89,8 +90,10 @@ void TForm1::rg_postoClick()
 {}
 void TForm1::CkLimitaPreçoClick()
 {}
-void TForm1::PathClick(TEdit*)
-{}
+void TForm1::PathClick(TEdit* Sender)
+{
+    pickers::pickFolder(pdv::Application::instance().dialogs(), Sender);
+}
 void TForm1::SpeedButton1Click()
 {
     PathClick(NFCeCancelados);
@@ -120,9 +123,13 @@ void TForm1::SpeedButton8Click()
     PathClick(XMLComprovante);
 }
 void TForm1::btn1Click()
-{}
+{
+    pickers::pickFile(pdv::Application::instance().dialogs(), *OpenDialog1, edit_logo);
+}
 void TForm1::sSpeedButton1Click()
-{}
+{
+    pickers::pickCertificate(pdv::Application::instance().dialogs(), *ACBRNFCe, edtNumeroSerieCertificado);
+}
 void TForm1::btnTestarConClick()
 {}
 void TForm1::edit_ID_EmitenteExit()

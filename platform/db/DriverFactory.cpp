@@ -1,6 +1,8 @@
 #include "platform/app/Error.h"
 #include "platform/db/Driver.h"
 #include "platform/db/FirebirdDriver.h"
+#include "platform/db/MssqlDriver.h"
+#include "platform/db/MysqlDriver.h"
 
 namespace db {
 
@@ -9,7 +11,10 @@ DriverFactory defaultDriverFactory()
     return [](const QString& driverId) -> std::unique_ptr<Driver> {
         if (driverId.compare(QLatin1String("FB"), Qt::CaseInsensitive) == 0)
             return std::make_unique<FirebirdDriver>();
-        // "MSSQL" and "MYSQL": the drivers over Qt's QODBC and QMYSQL clients.
+        if (driverId.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0)
+            return std::make_unique<MssqlDriver>();
+        if (driverId.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0)
+            return std::make_unique<MysqlDriver>();
         throw pdv::Error(QStringLiteral("DriverID desconhecido: '%1'").arg(driverId));
     };
 }

@@ -1,0 +1,35 @@
+#include "backoffice/BackofficeTest.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/app/Error.h"
+#include "platform/db/Connection.h"
+
+namespace backoffice {
+
+void testConnection(db::Connection& conTeste, const QString& server, const QString& database,
+                    pdv::Dialogs& dialogs)
+{
+    QString failure;
+    try {
+        conTeste.close();
+        conTeste.clearParams();
+        conTeste.setParam(QStringLiteral("DriverID"), QStringLiteral("MYSQL"));
+        conTeste.setParam(QStringLiteral("Database"), database);
+        conTeste.setParam(QStringLiteral("Server"), server);
+        conTeste.setParam(QStringLiteral("User_Name"), UserName);
+        conTeste.setParam(QStringLiteral("Password"), Password);
+        conTeste.open();
+        dialogs.showInformation(QStringLiteral("Conectado com sucesso!"));
+        return;
+    } catch (const pdv::Error& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("Erro desconhecido");
+    }
+    conTeste.close();
+    dialogs.showPlain(QStringLiteral("Erro na Conexão :") + failure);
+}
+
+} // namespace backoffice

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/QtSqlDriver.h"
+#include "platform/db/SqlServerBrowser.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+
+// Where a profile's "Server" leads: "host\INSTANCE" (port asked of the SQL
+// Server Browser), "host,port", or a bare host (the default instance's port).
+struct MssqlServer
+{
+    QString host;
+    QString instance;
+    std::optional<quint16> port;
+};
+MssqlServer parseMssqlServer(const QString& server);
+
+// The FreeTDS ODBC driver as unixODBC loads it: the library's path when it is
+// found, so that no odbcinst.ini entry is needed, else its registered name.
+QString freeTdsOdbcDriver();
+
+// The ODBC connection string FreeTDS gets for a profile's parameter lines once
+// the server's TCP port is known. "OSAuthent=Yes" is Windows (Kerberos)
+// authentication, under which no user name or password is sent; "MARS=Yes"
+// allows several active result sets.
+QString mssqlConnectionString(const QStringList& params, const QString& host, quint16 port,
+                              const QString& odbcDriver);
+
+// "MSSQL": SQL Server through Qt's QODBC over the FreeTDS ODBC driver.
+class MssqlDriver final : public QtSqlDriver
+{
+public:
+    explicit MssqlDriver(quint16 browserPort = sqlbrowser::DefaultPort);
+
+    void open(const QStringList& params) override;
+
+protected:
+    ColumnInfo describe(const QSqlField& field) const override;
+
+private:
+    quint16 m_browserPort;
+};
+
+} // namespace db

@@ -1,0 +1,77 @@
+#include "platform/db/MysqlDriver.h"
+
+namespace db {
+
+namespace {
+
+// The MySQL client's column type codes, as QMYSQL reports them in
+// QSqlField::typeID().
+constexpr int MysqlDecimal = 0;
+constexpr int MysqlFloat = 4;
+constexpr int MysqlDouble = 5;
+constexpr int MysqlTinyBlob = 249;
+constexpr int MysqlBlob = 252;
+constexpr int MysqlNewDecimal = 246;
+
+// utf8mb4: the client gives text lengths in bytes, up to four per character.
+constexpr int BytesPerCharacter = 4;
+
+// A server that swallows the connection attempt would otherwise freeze the
+// window for the system's TCP time-out (over two minutes on Linux).
+const QString ConnectOptions = QStringLiteral("CLIENT_FOUND_ROWS;MYSQL_OPT_CONNECT_TIMEOUT=20");
+
+} // namespace
+
+MysqlDriver::MysqlDriver() : QtSqlDriver(QStringLiteral("QMYSQL"))
+{}
+
+void MysqlDriver::open(const QStringList& params)
+{
+    openDatabase([&](QSqlDatabase& db) {
+        db.setHostName(paramValue(params, QStringLiteral("Server")));
+        db.setDatabaseName(paramValue(params, QStringLiteral("Database")));
+        db.setUserName(paramValue(params, QStringLiteral("User_Name")));
+        db.setPassword(paramValue(params, QStringLiteral("Password")));
+        bool ok = false;
+        const int port = paramValue(params, QStringLiteral("Port")).trimmed().toInt(&ok);
+        if (ok && port > 0)
+            db.setPort(port);
+        // CLIENT_FOUND_ROWS: an update counts the rows it matched, not only
+        // those it changed, so that posting an unchanged row is not taken for a
+        // lost one.
+        db.setConnectOptions(ConnectOptions);
+    });
+    try {
+        execute(QStringLiteral("SET NAMES utf8mb4"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+ColumnInfo MysqlDriver::describe(const QSqlField& field) const
+{
+    ColumnInfo column = QtSqlDriver::describe(field);
+    const int type = field.typeID();
+    if (type == MysqlDecimal || type == MysqlNewDecimal) {
+        column.kind = ColumnKind::Numeric;
+        column.scale = qMax(0, field.precision());
+    } else if (type == MysqlFloat || type == MysqlDouble) {
+        column.kind = ColumnKind::Float;
+    } else if (type >= MysqlTinyBlob && type <= MysqlBlob) {
+        if (column.kind == ColumnKind::Text)
+            column.kind = ColumnKind::TextBlob;
+        column.blob = true;
+        column.length = 0;
+    }
+    if (column.kind == ColumnKind::Text)
+        column.length /= BytesPerCharacter;
+    return column;
+}
+
+QString MysqlDriver::insertDefaultsSql(const QString& quotedTable) const
+{
+    return QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quotedTable);
+}
+
+} // namespace db

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/QtSqlDriver.h"
+
+namespace db {
+
+// "MYSQL": MySQL or MariaDB through Qt's QMYSQL. Parameters "Server",
+// "Database", "User_Name", "Password" and, optionally, "Port"; texts travel
+// as utf8mb4.
+class MysqlDriver final : public QtSqlDriver
+{
+public:
+    MysqlDriver();
+
+    void open(const QStringList& params) override;
+
+protected:
+    ColumnInfo describe(const QSqlField& field) const override;
+    QString insertDefaultsSql(const QString& quotedTable) const override;
+};
+
+} // namespace db

@@ -1,0 +1,495 @@
+#include "platform/db/QtSqlDriver.h"
+
+#include "platform/app/Error.h"
+#include "platform/db/NamedParams.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+// Qt keeps its connections in a process-wide registry by name: every driver
+// object gets its own.
+QString newConnectionName(const QString& qtDriver)
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("pdv-%1-%2").arg(qtDriver).arg(++counter);
+}
+
+QString bareName(QString name)
+{
+    if (name.startsWith(u':'))
+        name.remove(0, 1);
+    return name;
+}
+
+// A parameter the caller did not give is bound as NULL, as an unassigned one.
+QVariant textParam(const QList<QPair<QString, QString>>& params, const QString& name)
+{
+    for (const auto& [given, value] : params) {
+        if (bareName(given).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// The exact text of a DECIMAL/NUMERIC as a client writes it ("12.3400",
+// ".5", "-.25", "+7") in the form db::Decimal promises: optional '-', at least
+// one integer digit, and the column's scale in digits after the point.
+QString normalizedDecimal(QString text, int scale)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.startsWith(u'-');
+        text.remove(0, 1);
+    }
+    text.replace(u',', u'.');
+    const qsizetype point = text.indexOf(u'.');
+    QString integer = point < 0 ? text : text.left(point);
+    QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    while (integer.size() > 1 && integer.startsWith(u'0'))
+        integer.remove(0, 1);
+    if (integer.isEmpty())
+        integer = QStringLiteral("0");
+    if (fraction.size() < scale)
+        fraction.append(QString(scale - fraction.size(), u'0'));
+    QString result = integer;
+    if (!fraction.isEmpty())
+        result += u'.' + fraction;
+    const bool zero =
+        std::all_of(result.cbegin(), result.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    return negative && !zero ? u'-' + result : result;
+}
+
+bool comparable(ColumnKind kind)
+{
+    // Long texts and blobs cannot be compared in a WHERE on every server, and a
+    // float read back as text may not compare equal to what is stored.
+    return kind != ColumnKind::TextBlob && kind != ColumnKind::Binary && kind != ColumnKind::Float &&
+           kind != ColumnKind::Other;
+}
+
+// The storage width in bytes that the access layer checks integers against;
+// an unsigned column gets the next signed width, which holds all its values.
+int integerWidth(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return 1;
+    case QMetaType::UChar:
+    case QMetaType::Short:
+        return 2;
+    case QMetaType::UShort:
+    case QMetaType::Int:
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+QString columnName(const ColumnInfo& column)
+{
+    return column.origin.isEmpty() ? column.name : column.origin;
+}
+
+} // namespace
+
+QString singleTableOf(const QString& sql)
+{
+    static const QRegularExpression from(
+        QStringLiteral(
+            R"re(\bfrom\s+((?:\[[^\]]+\]|"[^"]+"|`[^`]+`|[\w$#]+)(?:\.(?:\[[^\]]+\]|"[^"]+"|`[^`]+`|[\w$#]+))*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression severalTables(QStringLiteral(R"re(\bjoin\b|\bfrom\b|,)re"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tail(QStringLiteral(R"re(\b(where|order|group|having|union|for)\b)re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(sql);
+    if (!match.hasMatch())
+        return {};
+    QString rest = sql.mid(match.capturedEnd());
+    const QRegularExpressionMatch end = tail.match(rest);
+    if (end.hasMatch())
+        rest.truncate(end.capturedStart());
+    if (severalTables.match(rest).hasMatch())
+        return {};
+    return match.captured(1);
+}
+
+QtSqlDriver::QtSqlDriver(QString qtDriver)
+    : m_qtDriver(std::move(qtDriver)), m_connectionName(newConnectionName(m_qtDriver))
+{}
+
+QtSqlDriver::~QtSqlDriver()
+{
+    close();
+}
+
+QString QtSqlDriver::paramValue(const QStringList& params, const QString& name)
+{
+    for (const QString& line : params) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+QString QtSqlDriver::clientText(const QSqlError& error)
+{
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.text().trimmed() : database;
+}
+
+void QtSqlDriver::openDatabase(const std::function<void(QSqlDatabase&)>& configure)
+{
+    close();
+    m_db = QSqlDatabase::addDatabase(m_qtDriver, m_connectionName);
+    m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    configure(m_db);
+    if (!m_db.open()) {
+        const QString text = clientText(m_db.lastError());
+        close();
+        throw pdv::Error(text);
+    }
+}
+
+void QtSqlDriver::close()
+{
+    m_keys.clear();
+    if (!m_db.isValid() && !QSqlDatabase::contains(m_connectionName))
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool QtSqlDriver::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void QtSqlDriver::execute(const QString& sql)
+{
+    QSqlQuery query(m_db);
+    ++m_statements;
+    if (!query.exec(sql))
+        throw pdv::Error(clientText(query.lastError()));
+}
+
+ColumnInfo QtSqlDriver::describe(const QSqlField& field) const
+{
+    ColumnInfo column;
+    column.name = field.name();
+    column.relation = field.tableName();
+    column.origin = field.name();
+    column.nullable = field.requiredStatus() != QSqlField::Required;
+    switch (field.metaType().id()) {
+    case QMetaType::Bool:
+        column.kind = ColumnKind::Boolean;
+        break;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        column.kind = ColumnKind::Integer;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        column.kind = ColumnKind::Float;
+        break;
+    case QMetaType::QString:
+        column.kind = ColumnKind::Text;
+        break;
+    case QMetaType::QByteArray:
+        column.kind = ColumnKind::Binary;
+        break;
+    case QMetaType::QDate:
+        column.kind = ColumnKind::Date;
+        break;
+    case QMetaType::QTime:
+        column.kind = ColumnKind::Time;
+        break;
+    case QMetaType::QDateTime:
+        column.kind = ColumnKind::Timestamp;
+        break;
+    default:
+        column.kind = ColumnKind::Other;
+        break;
+    }
+    if (column.kind == ColumnKind::Integer)
+        column.length = integerWidth(field.metaType());
+    else if (column.kind == ColumnKind::Text)
+        column.length = qMax(0, field.length());
+    return column;
+}
+
+QString QtSqlDriver::insertDefaultsSql(const QString& quotedTable) const
+{
+    return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable);
+}
+
+Value QtSqlDriver::fromVariant(const QVariant& value, const ColumnInfo& column) const
+{
+    switch (column.kind) {
+    case ColumnKind::Integer:
+        return qint64(value.toLongLong());
+    case ColumnKind::Numeric:
+        return Decimal{normalizedDecimal(value.toString(), column.scale)};
+    case ColumnKind::Float:
+        return value.toString().toDouble();
+    case ColumnKind::Boolean:
+        return value.toBool();
+    case ColumnKind::Binary:
+        return value.toByteArray();
+    case ColumnKind::Date:
+        return value.toDate();
+    case ColumnKind::Time:
+        return value.metaType().id() == QMetaType::QString ? QTime::fromString(value.toString(), Qt::ISODate)
+                                                           : value.toTime();
+    case ColumnKind::Timestamp:
+        return value.toDateTime();
+    case ColumnKind::Text:
+    case ColumnKind::TextBlob:
+    case ColumnKind::Other:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant QtSqlDriver::toVariant(const Value& value, const ColumnInfo& column) const
+{
+    if (isNull(value)) {
+        // A NULL carries the column's type, so the server needs no conversion
+        // that it may refuse (text into binary).
+        switch (column.kind) {
+        case ColumnKind::Integer:
+            return QVariant(QMetaType::fromType<qlonglong>());
+        case ColumnKind::Float:
+            return QVariant(QMetaType::fromType<double>());
+        case ColumnKind::Boolean:
+            return QVariant(QMetaType::fromType<bool>());
+        case ColumnKind::Binary:
+            return QVariant(QMetaType::fromType<QByteArray>());
+        case ColumnKind::Date:
+            return QVariant(QMetaType::fromType<QDate>());
+        case ColumnKind::Time:
+            return QVariant(QMetaType::fromType<QTime>());
+        case ColumnKind::Timestamp:
+            return QVariant(QMetaType::fromType<QDateTime>());
+        default:
+            return QVariant(QMetaType::fromType<QString>());
+        }
+    }
+    return std::visit(
+        [](const auto& v) -> QVariant {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<T, qint64>)
+                return QVariant(qlonglong(v));
+            else if constexpr (std::is_same_v<T, Decimal>)
+                return QVariant(v.text);
+            else
+                return QVariant::fromValue(v);
+        },
+        value);
+}
+
+ResultSet QtSqlDriver::select(const QString& sql, const QList<QPair<QString, QString>>& textParams)
+{
+    const PositionalSql positional = toPositional(sql);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(positional.sql))
+        throw pdv::Error(clientText(query.lastError()));
+    for (const QString& name : positional.names)
+        query.addBindValue(textParam(textParams, name));
+    ++m_statements;
+    if (!query.exec())
+        throw pdv::Error(clientText(query.lastError()));
+
+    ResultSet result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.columns.push_back(describe(record.field(i)));
+    const bool clientNamesTables =
+        std::any_of(result.columns.cbegin(), result.columns.cend(),
+                    [](const ColumnInfo& column) { return !column.relation.isEmpty(); });
+    if (!clientNamesTables) {
+        const QString table = singleTableOf(positional.sql);
+        for (ColumnInfo& column : result.columns)
+            column.relation = table;
+    }
+    while (query.next()) {
+        std::vector<Value> row;
+        row.reserve(result.columns.size());
+        for (int i = 0; i < record.count(); ++i)
+            row.push_back(query.isNull(i) ? Value{} : fromVariant(query.value(i), result.columns[size_t(i)]));
+        result.rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw pdv::Error(clientText(query.lastError()));
+    return result;
+}
+
+QStringList QtSqlDriver::primaryKey(const QString& table)
+{
+    const auto cached = m_keys.constFind(table);
+    if (cached != m_keys.constEnd())
+        return *cached;
+    ++m_statements;
+    const QSqlIndex index = m_db.primaryIndex(table);
+    QStringList names;
+    for (int i = 0; i < index.count(); ++i)
+        names.append(index.fieldName(i));
+    m_keys.insert(table, names);
+    return names;
+}
+
+void QtSqlDriver::post(const RowWrite& write)
+{
+    if (!write.insert && write.changes.empty())
+        return; // nothing changed: nothing to send
+
+    QSqlDriver* driver = m_db.driver();
+    const bool transactions = driver && driver->hasFeature(QSqlDriver::Transactions);
+    if (transactions) {
+        ++m_statements;
+        if (!m_db.transaction())
+            throw pdv::Error(clientText(m_db.lastError()));
+    }
+    try {
+        writeRow(write);
+    } catch (...) {
+        if (transactions) {
+            ++m_statements;
+            m_db.rollback();
+        }
+        throw;
+    }
+    if (transactions) {
+        ++m_statements;
+        if (!m_db.commit()) {
+            const QString text = clientText(m_db.lastError());
+            ++m_statements;
+            m_db.rollback();
+            throw pdv::Error(text);
+        }
+    }
+}
+
+void QtSqlDriver::writeRow(const RowWrite& write)
+{
+    QString table = write.table;
+    for (const ColumnInfo& column : write.columns) {
+        if (!table.isEmpty())
+            break;
+        table = column.relation;
+    }
+    if (table.isEmpty())
+        throw pdv::Error(QStringLiteral("Não foi possível saber em que tabela gravar a linha."));
+
+    const QSqlDriver* driver = m_db.driver();
+    const QString quotedTable = driver->escapeIdentifier(table, QSqlDriver::TableName);
+    auto quoted = [&](int index) {
+        return driver->escapeIdentifier(columnName(write.columns[size_t(index)]), QSqlDriver::FieldName);
+    };
+
+    QString sql;
+    QVariantList binds;
+    if (write.insert) {
+        if (write.changes.empty()) {
+            sql = insertDefaultsSql(quotedTable);
+        } else {
+            QStringList names, marks;
+            for (const auto& [index, value] : write.changes) {
+                names.append(quoted(index));
+                marks.append(QStringLiteral("?"));
+                binds.append(toVariant(value, write.columns[size_t(index)]));
+            }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedTable, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+    } else {
+        QStringList sets;
+        for (const auto& [index, value] : write.changes) {
+            sets.append(quoted(index) + QStringLiteral(" = ?"));
+            binds.append(toVariant(value, write.columns[size_t(index)]));
+        }
+        // The row read is found by the table's key; without one, by every
+        // column that compares exactly.
+        std::vector<int> where;
+        for (const QString& key : primaryKey(table)) {
+            int found = -1;
+            for (size_t i = 0; i < write.columns.size() && found < 0; ++i) {
+                if (columnName(write.columns[i]).compare(key, Qt::CaseInsensitive) == 0)
+                    found = int(i);
+            }
+            if (found < 0) {
+                where.clear();
+                break;
+            }
+            where.push_back(found);
+        }
+        if (where.empty()) {
+            for (size_t i = 0; i < write.columns.size(); ++i) {
+                if (comparable(write.columns[i].kind))
+                    where.push_back(int(i));
+            }
+        }
+        QStringList conditions;
+        for (int index : where) {
+            const Value& original = write.original.at(size_t(index));
+            if (isNull(original)) {
+                conditions.append(quoted(index) + QStringLiteral(" IS NULL"));
+            } else {
+                conditions.append(quoted(index) + QStringLiteral(" = ?"));
+                binds.append(toVariant(original, write.columns[size_t(index)]));
+            }
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(quotedTable, sets.join(QStringLiteral(", ")));
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql))
+        throw pdv::Error(clientText(query.lastError()));
+    for (const QVariant& bind : binds)
+        query.addBindValue(bind);
+    ++m_statements;
+    if (!query.exec())
+        throw pdv::Error(clientText(query.lastError()));
+    if (!write.insert) {
+        const int affected = query.numRowsAffected();
+        if (affected == 0)
+            throw pdv::Error(QStringLiteral("A linha lida de %1 não foi encontrada para ser gravada: "
+                                            "outro usuário a alterou ou apagou.")
+                                 .arg(table));
+        if (affected > 1)
+            throw pdv::Error(
+                QStringLiteral("A gravação alteraria %1 linhas de %2 em vez de uma; nada foi gravado.")
+                    .arg(affected)
+                    .arg(table));
+    }
+}
+
+} // namespace db
