@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace pdv {
@@ -33,6 +34,22 @@ public:
     // does not exist) and lets the user pick a folder or type one that does not
     // exist yet. Returns the chosen or typed path, or nothing on cancel.
     virtual std::optional<QString> selectDirectory(const QString& title, const QString& startFolder) = 0;
+
+    // Asked when OK is pressed in the folder chooser, with the folder picked or
+    // typed: the chooser closes only when it answers true.
+    using ConfirmFolder = std::function<bool(const QString& folder)>;
+    // The folder chooser with a check on OK: a refused folder leaves it open,
+    // with what was typed. Unless a chooser does better, each answer of
+    // selectDirectory counts as one press of OK.
+    virtual std::optional<QString> selectDirectoryConfirmed(const QString& title, const QString& startFolder,
+                                                            const ConfirmFolder& confirm)
+    {
+        for (;;) {
+            std::optional<QString> answer = selectDirectory(title, startFolder);
+            if (!answer || !confirm || confirm(*answer))
+                return answer;
+        }
+    }
     // A question with Yes and No buttons; true for Yes.
     virtual bool askYesNo(const QString& caption, const QString& text) = 0;
 

@@ -3,7 +3,6 @@
 #include "platform/app/Application.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -42,25 +41,4 @@ bool QtDialogs::askYesNo(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, activeWindow());
     return box.exec() == QMessageBox::Yes;
-}
-
-std::optional<QString> QtDialogs::selectDirectory(const QString& title, const QString& startFolder)
-{
-    const QString chosen = QFileDialog::getExistingDirectory(activeWindow(), title, startFolder);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
-}
-
-std::optional<QString> QtDialogs::openFile(const QString& lastFileName)
-{
-    const QString chosen = QFileDialog::getOpenFileName(activeWindow(), QString(), lastFileName);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
-}
-
-int QtDialogs::selectCertificate(const QString&, const QString&, const QList<pdv::CertificateEntry>&)
-{
-    return -1;
 }

@@ -10,6 +10,8 @@ public:
     void showInformation(const QString& text) override;
     void showPlain(const QString& text) override;
     std::optional<QString> selectDirectory(const QString& title, const QString& startFolder) override;
+    std::optional<QString> selectDirectoryConfirmed(const QString& title, const QString& startFolder,
+                                                    const ConfirmFolder& confirm) override;
     bool askYesNo(const QString& caption, const QString& text) override;
     std::optional<QString> openFile(const QString& lastFileName) override;
     int selectCertificate(const QString& title, const QString& text,

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace pdv {
+
+// A certificate of the technician's personal store that has its private key
+// there, as the certificate chooser needs it.
+struct StoredCertificate
+{
+    QString issuedTo;       // the subject's common name
+    QString friendlyName;   // the store's nickname for it
+    QDate expires;          // last day of validity, local time
+    QByteArray serialBytes; // the serial number's bytes as encoded in the certificate
+};
+
+// The current user's personal certificate store. On Linux it is the user's NSS
+// database; another platform puts its own system store in its place.
+class CertificateStore
+{
+public:
+    virtual ~CertificateStore() = default;
+    // Every certificate that has a private key in the store. Throws pdv::Error
+    // when the store cannot be opened.
+    virtual QList<StoredCertificate> personalCertificates() = 0;
+};
+
+} // namespace pdv

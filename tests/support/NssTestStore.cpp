@@ -1,0 +1,122 @@
+#include "support/NssTestStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <stdexcept>
+
+NssTestStore::NssTestStore() : m_home(QDir::tempPath() + QStringLiteral("/pdv-cert-home-XXXXXX"))
+{}
+
+QString NssTestStore::folder() const
+{
+    return m_home.filePath(QStringLiteral(".pki/nssdb"));
+}
+
+QString NssTestStore::database() const
+{
+    return QStringLiteral("sql:") + folder();
+}
+
+QString NssTestStore::scratch(const QString& name) const
+{
+    QDir(m_home.path()).mkpath(QStringLiteral("scratch"));
+    return m_home.filePath(QStringLiteral("scratch/") + name);
+}
+
+QString NssTestStore::run(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        throw std::runtime_error(QStringLiteral("%1 did not start").arg(program).toStdString());
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(
+            QStringLiteral("%1 %2 failed:\n%3").arg(program, arguments.join(u' '), output).toStdString());
+    return output;
+}
+
+void NssTestStore::create()
+{
+    QDir().mkpath(folder());
+    run(QStringLiteral("certutil"),
+        {QStringLiteral("-N"), QStringLiteral("-d"), database(), QStringLiteral("--empty-password")});
+}
+
+namespace {
+
+// certutil wants random bytes for the key from a file when it cannot ask.
+QString noiseFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the noise file");
+    QByteArray bytes(256, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(QRandomGenerator::global()->generate());
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+void NssTestStore::addWithKey(const QString& nickname, const QString& subject, quint32 serial,
+                              int validMonths)
+{
+    run(QStringLiteral("certutil"),
+        {QStringLiteral("-S"), QStringLiteral("-x"), QStringLiteral("-n"), nickname, QStringLiteral("-s"),
+         subject, QStringLiteral("-m"), QString::number(serial), QStringLiteral("-v"),
+         QString::number(validMonths), QStringLiteral("-t"), QStringLiteral("u,u,u"), QStringLiteral("-z"),
+         noiseFile(scratch("noise")), QStringLiteral("-d"), database()});
+}
+
+void NssTestStore::makeOther(const QString& otherDb, const QString& nickname, const QString& subject,
+                             quint32 serial)
+{
+    QDir().mkpath(otherDb);
+    const QString other = QStringLiteral("sql:") + otherDb;
+    run(QStringLiteral("certutil"),
+        {QStringLiteral("-N"), QStringLiteral("-d"), other, QStringLiteral("--empty-password")});
+    run(QStringLiteral("certutil"),
+        {QStringLiteral("-S"), QStringLiteral("-x"), QStringLiteral("-n"), nickname, QStringLiteral("-s"),
+         subject, QStringLiteral("-m"), QString::number(serial), QStringLiteral("-t"),
+         QStringLiteral("u,u,u"), QStringLiteral("-z"), noiseFile(scratch("noise")), QStringLiteral("-d"),
+         other});
+}
+
+void NssTestStore::addWithoutKey(const QString& nickname, const QString& subject, quint32 serial)
+{
+    const QString otherDb = scratch(QStringLiteral("other%1").arg(++m_others));
+    makeOther(otherDb, nickname, subject, serial);
+    const QString pem = run(QStringLiteral("certutil"),
+                            {QStringLiteral("-L"), QStringLiteral("-n"), nickname, QStringLiteral("-a"),
+                             QStringLiteral("-d"), QStringLiteral("sql:") + otherDb});
+    const QString pemFile = otherDb + QStringLiteral(".pem");
+    QFile file(pemFile);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the certificate file");
+    file.write(pem.toLatin1());
+    file.close();
+    run(QStringLiteral("certutil"),
+        {QStringLiteral("-A"), QStringLiteral("-n"), nickname, QStringLiteral("-t"), QStringLiteral(",,"),
+         QStringLiteral("-a"), QStringLiteral("-i"), pemFile, QStringLiteral("-d"), database()});
+}
+
+void NssTestStore::importPkcs12(const QString& nickname, const QString& subject, quint32 serial)
+{
+    const QString otherDb = scratch(QStringLiteral("other%1").arg(++m_others));
+    makeOther(otherDb, nickname, subject, serial);
+    const QString p12 = otherDb + QStringLiteral(".pfx");
+    run(QStringLiteral("pk12util"),
+        {QStringLiteral("-o"), p12, QStringLiteral("-n"), nickname, QStringLiteral("-d"),
+         QStringLiteral("sql:") + otherDb, QStringLiteral("-W"), QStringLiteral("senha")});
+    run(QStringLiteral("pk12util"), {QStringLiteral("-i"), p12, QStringLiteral("-d"), database(),
+                                     QStringLiteral("-W"), QStringLiteral("senha")});
+}
