@@ -1,5 +1,6 @@
 #include "app/UPrincipal.h"
 
+#include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
 #include "store/ConnectionChain.h"
 #include "ui/Pickers.h"
@@ -131,6 +132,9 @@ void TForm1::sSpeedButton1Click()
     pickers::pickCertificate(pdv::Application::instance().dialogs(), *ACBRNFCe, edtNumeroSerieCertificado);
 }
 void TForm1::btnTestarConClick()
-{}
+{
+    backoffice::testConnection(*ConTeste, edit_server->text(), edit_caminho->text(),
+                               pdv::Application::instance().dialogs());
+}
 void TForm1::edit_ID_EmitenteExit()
 {}

@@ -1,6 +1,7 @@
 // The back-office connection test ("Testar"), against the real MariaDB on
 // loopback with the fixed account: the message the technician sees, the
 // parameter lines sent, and the state the connection is left in.
+#include "app/UPrincipal.h"
 #include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
 #include "platform/db/Connection.h"
@@ -41,6 +42,7 @@ private slots:
     void emptyTextsGoToTheClient();
     void linesInOrderAsTypedAndNothingEarlierSurvives();
     void failureAfterSuccessDisconnects();
+    void testarButtonOnTheWindow();
 };
 
 void TestBackoffice::initTestCase()
@@ -170,6 +172,35 @@ void TestBackoffice::failureAfterSuccessDisconnects()
     QCOMPARE(dialogs.boxes[0].kind, FakeDialogs::Box::Information);
     QCOMPARE(dialogs.boxes[1].kind, FakeDialogs::Box::Plain);
     QVERIFY(!conTeste.isConnected());
+}
+
+// "Testar" on the window tests what is typed in "Servidor" and "Caminho da Base
+// Servidor", saved or not, through ConTeste; a failure is the test's own
+// message, never the default error report.
+void TestBackoffice::testarButtonOnTheWindow()
+{
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    TForm1 form;
+    form.edit_server->setText(MariaDbTestDb::host());
+    form.edit_caminho->setText(MariaDbTestDb::database());
+
+    QTest::mouseClick(form.btnTestarCon, Qt::LeftButton);
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].kind, FakeDialogs::Box::Information);
+    QCOMPARE(dialogs.boxes[0].text, Success);
+    QVERIFY(form.ConTeste->isConnected());
+    QVERIFY(!form.Conec->isConnected());
+
+    form.edit_server->setText(QStringLiteral("servidor-inexistente.invalid"));
+    QTest::mouseClick(form.btnTestarCon, Qt::LeftButton);
+    QCOMPARE(dialogs.boxes.size(), 2);
+    QCOMPARE(dialogs.boxes[1].kind, FakeDialogs::Box::Plain);
+    QVERIFY2(dialogs.boxes[1].text.startsWith(Failure + "Unknown server host 'servidor-inexistente.invalid'"),
+             qPrintable(dialogs.boxes[1].text));
+    QVERIFY(!form.ConTeste->isConnected());
+    QCOMPARE(form.edit_server->text(), QStringLiteral("servidor-inexistente.invalid"));
+    QCOMPARE(form.edit_caminho->text(), MariaDbTestDb::database());
 }
 
 QTEST_MAIN(TestBackoffice)
