@@ -71,10 +71,12 @@ QString normalizedDecimal(QString text, int scale)
 
 bool comparable(ColumnKind kind)
 {
-    // Long texts and blobs cannot be compared in a WHERE on every server, and a
-    // float read back as text may not compare equal to what is stored.
+    // Long texts and blobs cannot be compared in a WHERE on every server; a
+    // float read back as text, or a time of day with fractions sent back at
+    // another precision (SQL Server's datetime against a datetime2 parameter),
+    // may not compare equal to what is stored.
     return kind != ColumnKind::TextBlob && kind != ColumnKind::Binary && kind != ColumnKind::Float &&
-           kind != ColumnKind::Other;
+           kind != ColumnKind::Time && kind != ColumnKind::Timestamp && kind != ColumnKind::Other;
 }
 
 // The storage width in bytes that the access layer checks integers against;
