@@ -48,7 +48,12 @@ for n in $(seq 90 140); do
 done
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$app_pid" 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+app_pid=""
+stop_all() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap stop_all EXIT
 for _ in $(seq 1 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$root/build/pdvconfig" &
