@@ -2,11 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -57,7 +59,19 @@ FolderDialog::FolderDialog(const QString& title, const QString& startFolder, Con
                     m_name->setText(QDir::toNativeSeparators(m_model->filePath(current)));
             });
 
-    showFolder(openingFolder(startFolder));
+    // The model reads and sorts the folders in the background, moving rows as
+    // it goes: keep the opening folder in sight until the user takes over.
+    const QString opening = openingFolder(startFolder);
+    const auto follow = [this] {
+        if (m_followOpening)
+            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, follow);
+    for (QObject* part : {static_cast<QObject*>(m_tree), static_cast<QObject*>(m_tree->viewport()),
+                          static_cast<QObject*>(m_tree->verticalScrollBar())})
+        part->installEventFilter(this);
+    showFolder(opening);
     m_name->setFocus();
 }
 
@@ -78,6 +92,20 @@ void FolderDialog::showFolder(const QString& path)
         m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     m_name->setText(QDir::toNativeSeparators(path));
+}
+
+bool FolderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_followOpening = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString FolderDialog::folder() const

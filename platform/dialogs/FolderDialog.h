@@ -33,6 +33,9 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showFolder(const QString& path);
 
@@ -41,4 +44,5 @@ private:
     QTreeView* m_tree = nullptr;
     QLineEdit* m_name = nullptr;
     std::exception_ptr m_failure;
+    bool m_followOpening = true;
 };
