@@ -39,13 +39,15 @@ FocusHighlight::~FocusHighlight()
 
 QColor FocusHighlight::colorOf(const QWidget& input)
 {
-    return input.palette().color(QPalette::Base);
+    return input.palette().color(QPalette::Active, QPalette::Base);
 }
 
+// A disabled input keeps the disabled look of its palette.
 void FocusHighlight::setColorOf(QWidget& input, const QColor& color)
 {
     QPalette palette = input.palette();
-    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Active, QPalette::Base, color);
+    palette.setColor(QPalette::Inactive, QPalette::Base, color);
     input.setPalette(palette);
 }
 

@@ -30,7 +30,7 @@ public:
     // The colour kept on the last entering; black until the input is entered.
     QColor oldColor() const { return m_oldColor; }
 
-    // The input's colour: the Base role of its palette.
+    // The input's colour: the Base role of its palette for an active window.
     static QColor colorOf(const QWidget& input);
     static void setColorOf(QWidget& input, const QColor& color);
 
