@@ -207,6 +207,14 @@ void TestDbFirebirdPost::lostConnectionThenRetry()
     QVERIFY(m_connection.isConnected());
     QCOMPARE(DbFixture::isqlValue(m_path, QStringLiteral("select name as v from items where id = 2")),
              QStringLiteral("três"));
+
+    // A read on a lost connection fails the same way, and the next read reconnects.
+    DbFixture::killAttachment(m_path, attachmentId(m_connection));
+    query.close();
+    QVERIFY(!errorOf([&] { query.open(); }).isNull());
+    QVERIFY(!query.isActive());
+    query.open();
+    QCOMPARE(query.field(QStringLiteral("name")).asString(), QStringLiteral("três"));
 }
 
 void TestDbFirebirdPost::lockedRowGivesTheServersError()

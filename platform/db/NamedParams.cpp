@@ -50,6 +50,8 @@ PositionalSql toPositional(const QString& sql)
         } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
             end = sql.indexOf(QStringLiteral("*/"), i + 2);
             end = end < 0 ? sql.size() : end + 2;
+        } else if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {
+            end = i + 2; // "::" is no parameter
         } else if (c == u':' && i + 1 < sql.size() && startsName(sql[i + 1])) {
             end = i + 2;
             while (end < sql.size() && insideName(sql[end]))
