@@ -3,6 +3,10 @@
 #include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
 #include "store/ConnectionChain.h"
+#include "store/IssuerLookup.h"
+#include "store/SettingsLoad.h"
+#include "store/SettingsSave.h"
+#include "ui/PageRules.h"
 #include "ui/Pickers.h"
 #include "ui/WindowLayout.h"
 
@@ -53,7 +57,13 @@ void TForm1::showCentred()
 void TForm1::FormShow()
 {
     IniciaServidor();
-    // Loading (payment methods, settings row, page rules, issuer) follows here.
+    // Saving waits until this run has filled every control: after a failure on
+    // the way, the window may hold values of another database.
+    m_settingsLoaded = false;
+    store::loadSettings(*this);
+    m_settingsLoaded = true;
+    store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text(), *edit_emitente);
+    QBuscaPara->close();
     ++m_completedLoads;
 }
 
@@ -64,6 +74,7 @@ void TForm1::IniciaServidor()
 
 void TForm1::rg_modo_conexaoClick()
 {
+    m_settingsLoaded = false; // the values shown are the previous connection's
     IniciaServidor();
     FormShow();
 }
@@ -82,15 +93,30 @@ void TForm1::closeEvent(QCloseEvent* event)
 }
 
 void TForm1::BtnOk1Click()
-{}
+{
+    if (!m_settingsLoaded)
+        throw pdv::Error(
+            QStringLiteral("Não é possível salvar: as configurações não foram carregadas por completo "
+                           "do banco de dados conectado."));
+    store::saveSettings(*this);
+    pdv::Application::instance().terminate();
+}
 void TForm1::rg_satClick()
-{}
+{
+    ui::applyOperatingMode(*PG, rg_sat->itemIndex());
+}
 void TForm1::rg_mesaClick()
-{}
+{
+    ui::applyTablesSwitch(*PG, rg_mesa->itemIndex());
+}
 void TForm1::rg_postoClick()
-{}
+{
+    ui::applyFuelStationSwitch(*PG, rg_posto->itemIndex());
+}
 void TForm1::CkLimitaPreçoClick()
-{}
+{
+    ui::applyPriceLimitCheck(*CkLimitaPreço, *edtlimpreco);
+}
 void TForm1::PathClick(TEdit* Sender)
 {
     pickers::pickFolder(pdv::Application::instance().dialogs(), Sender);
@@ -137,4 +163,6 @@ void TForm1::btnTestarConClick()
                                pdv::Application::instance().dialogs());
 }
 void TForm1::edit_ID_EmitenteExit()
-{}
+{
+    store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text(), *edit_emitente);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TForm1;
+
+// Terminal databases for the settings tests (tests/sql/settings_*.sql) and what
+// the tests need to look at them from outside the window.
+namespace SettingsDb {
+
+// How a NULL reads in rows().
+inline const QString kNull = QStringLiteral("<NULL>");
+
+using Row = QMap<QString, QString>; // column name -> value as text
+
+// Creates database <name> with the settings schema; with `withRow` also the
+// sample terminal's payment methods, issuers and settings row. `extraSql` runs
+// last (updates, dropped columns and so on).
+QString create(const QString& name, const QString& extraSql = QString(), bool withRow = true);
+
+// Every row of PARAMETROS, every column as text (kNull for NULL), in the order
+// the database returns them. Read through a connection of its own.
+QList<Row> rows(const QString& path);
+// The one row; fails the calling test when there is not exactly one.
+Row onlyRow(const QString& path);
+
+// The columns of PARAMETROS, in their order.
+QStringList columns(const QString& path);
+
+// A window whose chain ends on `path` (its SQL Server stages are refused), not
+// yet shown or loaded.
+std::unique_ptr<TForm1> makeWindow(const QString& path);
+// Picks "Firebird" as the technician does it: one connection, one load.
+void pickFirebird(TForm1& form);
+// Both: a window loaded once from `path`.
+std::unique_ptr<TForm1> openWindow(const QString& path);
+
+// The state of the control bound to a column, as one text: an edit's text, a
+// radio group's index, "index:text" for a combo box, "checked"/"unchecked", a
+// spin edit's number, a memo's text (CR LF breaks), a check list's flags, and
+// for the price limit "checked|unchecked <text> shown|hidden".
+QString controlState(TForm1& form, const QString& columnName);
+
+} // namespace SettingsDb
