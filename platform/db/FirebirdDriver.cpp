@@ -8,6 +8,8 @@
 
 #include <firebird/Interface.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {

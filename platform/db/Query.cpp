@@ -165,8 +165,18 @@ void Query::post()
     m_inserting = false;
 }
 
+const ColumnInfo& Query::column(int index) const
+{
+    // A field kept from before the query was closed or given another statement.
+    if (index < 0 || std::size_t(index) >= m_result.columns.size())
+        throw pdv::Error(
+            QStringLiteral("%1: o campo não pertence mais ao resultado da consulta").arg(m_name));
+    return m_result.columns[std::size_t(index)];
+}
+
 const Value& Query::value(int index) const
 {
+    column(index);
     if (m_editing)
         return m_edited[std::size_t(index)];
     if (m_result.rows.empty())

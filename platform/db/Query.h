@@ -32,7 +32,9 @@ public:
     void setAsInteger(int value);
     // Into an integer column: empty text stores NULL, a text that is not an
     // integer raises "'%s' is not a valid integer value for field '%s'". Into a
-    // scaled numeric: converted exactly. Into a text column: unchanged.
+    // scaled numeric: converted exactly, rounded half away from zero to the
+    // column's scale ('.' or ',' before the decimals), or "'%s' is not a valid
+    // numeric value for field '%s'". Into a text column: unchanged.
     void setAsString(const QString& value);
 
 private:
@@ -96,7 +98,7 @@ public:
 
 private:
     friend class Field;
-    const ColumnInfo& column(int index) const { return m_result.columns[std::size_t(index)]; }
+    const ColumnInfo& column(int index) const;
     const Value& value(int index) const;
     void write(int index, Value value);
     void requireEditing() const;
