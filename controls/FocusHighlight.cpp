@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
 #include <QPalette>
@@ -19,10 +20,15 @@ QHash<const QWidget*, FocusHighlight*>& enteredInputs()
 }
 
 // Focus that goes to another window or to a pop-up list and comes back from it
-// is not a move between controls of the window.
-bool movesBetweenControls(const QFocusEvent& event)
+// is not a move between controls of the window. A pop-up list that takes the
+// focus for its own items says so only on its first move; by then Qt has
+// already made the new focus widget current.
+bool movesBetweenControls(const QWidget& input, const QFocusEvent& event)
 {
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason)
+        return false;
+    const QWidget* next = QApplication::focusWidget();
+    return !next || next->window() == input.window();
 }
 
 } // namespace
@@ -61,7 +67,7 @@ void FocusHighlight::focusIn(const QFocusEvent&)
 
 void FocusHighlight::focusOut(const QFocusEvent& event)
 {
-    if (m_entered && movesBetweenControls(event))
+    if (m_entered && movesBetweenControls(m_input, event))
         leave();
 }
 
