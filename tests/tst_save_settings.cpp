@@ -1,0 +1,272 @@
+// "&Salvar" against real Firebird databases: what each column is written back as,
+// the insert into an empty table, and each failure, after which the database is
+// as it was and the window keeps what the technician typed.
+#include "app/UPrincipal.h"
+#include "platform/app/Application.h"
+#include "store/SettingsCatalogue.h"
+#include "support/FakeDialogs.h"
+#include "support/FirebirdTestDb.h"
+#include "support/RecordingDrivers.h"
+#include "support/SettingsDb.h"
+
+#include <QtTest>
+
+using SettingsDb::kNull;
+using SettingsDb::Row;
+
+class TestSaveSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void roundTripWritesWhatTheRulesSay();
+    void emptyTableGetsOneRow();
+    void failuresComeInWriteOrder();
+    void missingColumnAtSave();
+    void databaseRefusesThePost();
+    void sqlServerModeUsesItsDialect();
+
+private:
+    static void save(TForm1& form) { form.BtnOk1->click(); }
+    bool terminated() const { return m_app->terminated(); }
+
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    std::unique_ptr<pdv::Application> m_app;
+};
+
+void TestSaveSettings::init()
+{
+    m_dialogs = std::make_unique<FakeDialogs>();
+    m_app = std::make_unique<pdv::Application>(*m_dialogs);
+}
+
+void TestSaveSettings::cleanup()
+{
+    m_app.reset();
+    m_dialogs.reset();
+}
+
+// Loaded and saved untouched: the switches out of range come back normalised,
+// the codes in the items' letter case, the memo with CR LF, the spin numbers
+// within their range; every other column, those the editor does not know
+// included, byte for byte as it was.
+void TestSaveSettings::roundTripWritesWhatTheRulesSay()
+{
+    const QString db = SettingsDb::create("set_save_roundtrip");
+    const Row before = SettingsDb::onlyRow(db);
+    const QMap<QString, QString> changed = {
+        {"NFCE_GERAR_XML", "1"},                                        // 7
+        {"NFCE_IMPRIMIR_DANFE", "-1"},                                  // -3
+        {"NFCE_UF", "SP"},                                              // sp
+        {"IMPRESSORA_MODELO", "EPSON"},                                 // epson
+        {"MODULO_TIPO", "Murvanto"},                                    // murvanto
+        {"COD_CAIXA", "1"},                                             // 0
+        {"BALANCA_NDIGITOS", "999"},                                    // 1000
+        {"AUTORIZA_FECHAMENTO", "1"},                                   // 5, an unchecked box
+        {"TIPODANFENFCE", "4"},                                         // 9
+        {"FORMAS_PGTO", "110"},                                         // 11, three payment methods
+        {"TEXTO_RODAPE", "Obrigado pela preferência\r\nVolte sempre!"}, // LF
+    };
+
+    auto form = SettingsDb::openWindow(db);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    save(*form);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    QVERIFY(terminated());
+    QCOMPARE(form->qr_config->sql(), QStringLiteral("Select first 1 * from parametros"));
+
+    const Row after = SettingsDb::onlyRow(db);
+    QCOMPARE(after.keys(), before.keys());
+    QCOMPARE(after.size(), 94); // the 91 columns of the record, the key and two more
+    for (const QString& column : before.keys())
+        QCOMPARE(column + " = " + after[column], column + " = " + changed.value(column, before[column]));
+    for (const QString& column : changed.keys())
+        QVERIFY2(before[column] != changed[column], qPrintable(column));
+}
+
+// Nothing to load: the window's defaults, made savable by the technician, go
+// into a new row; the columns the editor does not know take the defaults.
+void TestSaveSettings::emptyTableGetsOneRow()
+{
+    const QString db = SettingsDb::create("set_save_empty", QString(), false);
+    auto form = SettingsDb::openWindow(db);
+    // The empty issuer code cannot be compared with the integer codes; every
+    // setting is loaded all the same.
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    m_dialogs->boxes.clear();
+
+    form->EdtBalVel->setText("9600");
+    form->edtnumcopias->setText("1");
+    form->rgModuloTipo->setItemIndex(0);
+    save(*form);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    QVERIFY(terminated());
+
+    const Row row = SettingsDb::onlyRow(db);
+    QCOMPARE(row.size(), 94);
+    QVERIFY(row["ID"] != kNull);
+    QCOMPARE(row["OBSERVACAO"], QStringLiteral("valor do banco"));
+    QCOMPARE(row["ULTIMA_SINCRONIA"], kNull);
+    int written = 0;
+    for (const store::Column& column : store::catalogue()) {
+        const QString name = QString::fromLatin1(column.saveName).toUpper();
+        QString expected;
+        switch (column.encoding) {
+        case store::Encoding::Text:
+        case store::Encoding::MemoText:
+            // An empty text; into an integer column it is a NULL.
+            expected = name == "QT_MESA" || name == "ID_EMITENTE" ? kNull : QString();
+            break;
+        case store::Encoding::YesNo:
+        case store::Encoding::ItemIndex:
+        case store::Encoding::InvertedCheck:
+            expected = "0";
+            break;
+        case store::Encoding::SpinNumber:
+            expected = "1";
+            break;
+        case store::Encoding::TextLookup:
+            expected = name == "MODULO_TIPO" ? "Duvoruzuv" : "";
+            break;
+        case store::Encoding::NumberText:
+            expected = "0";
+            break;
+        case store::Encoding::NumberAsText:
+            expected = name == "BALANCA_VELOCIDADE" ? "9600" : "1";
+            break;
+        case store::Encoding::FlagString:
+            expected = name == "DESC_ACRES" ? "0000" : name == "EMAIL_OP" ? "0" : "";
+            break;
+        case store::Encoding::PriceLimit:
+            expected = kNull; // the empty input of a checked box, into an integer column
+            break;
+        }
+        QCOMPARE(name + " = " + row.value(name, "<missing>"), name + " = " + expected);
+        ++written;
+    }
+    QCOMPARE(written, 91);
+}
+
+// The number texts and the module type fail in the order they are written;
+// each failure leaves the database untouched and the window as it was, and
+// the next "&Salvar" starts over.
+void TestSaveSettings::failuresComeInWriteOrder()
+{
+    const QString db = SettingsDb::create("set_save_order");
+    const Row before = SettingsDb::onlyRow(db);
+    auto form = SettingsDb::openWindow(db);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+
+    form->NFCeNumero->setText("000124");
+    form->edtBalTime->setText("x");
+    form->EdtBalVel->clear();
+    form->edtnumcopias->clear();
+    form->rgModuloTipo->setItemIndex(-1);
+    form->edit_qt_mesa->setText("dez");
+    form->chklstformas->setChecked(0, false);
+    form->chklstformas->setChecked(1, true);
+    form->chklstformas->setChecked(2, false);
+
+    const QList<std::pair<QString, std::function<void()>>> steps = {
+        {"'x' is not a valid integer value.", [&] { form->edtBalTime->setText("2500"); }},
+        {"'' is not a valid integer value.", [&] { form->EdtBalVel->setText(" +4800"); }},
+        {"'dez' is not a valid integer value for field 'QT_MESA'",
+         [&] { form->edit_qt_mesa->setText("10"); }},
+        {"List index out of bounds (-1)", [&] { form->rgModuloTipo->setItemIndex(0); }},
+        {"'' is not a valid integer value.", [&] { form->edtnumcopias->setText("3"); }},
+    };
+    for (const auto& [message, fix] : steps) {
+        m_dialogs->boxes.clear();
+        save(*form);
+        QCOMPARE(m_dialogs->errors(), QStringList{message});
+        QVERIFY(!terminated());
+        QCOMPARE(SettingsDb::onlyRow(db), before);
+        QCOMPARE(form->NFCeNumero->text(), QStringLiteral("000124"));
+        fix();
+    }
+    m_dialogs->boxes.clear();
+    save(*form);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    QVERIFY(terminated());
+
+    const Row after = SettingsDb::onlyRow(db);
+    QCOMPARE(after["NFCE_NUMERO"], QStringLiteral("000124"));
+    QCOMPARE(after["BALANCA_TIMEOUT"], QStringLiteral("2500"));
+    QCOMPARE(after["BALANCA_VELOCIDADE"], QStringLiteral("4800"));
+    QCOMPARE(after["QT_MESA"], QStringLiteral("10"));
+    QCOMPARE(after["MODULO_TIPO"], QStringLiteral("Duvoruzuv"));
+    QCOMPARE(after["DANFE_COPIAS"], QStringLiteral("3"));
+    QCOMPARE(after["FORMAS_PGTO"], QStringLiteral("010"));
+}
+
+// A column dropped after the window was loaded: the first write naming it fails.
+void TestSaveSettings::missingColumnAtSave()
+{
+    const QString db = SettingsDb::create("set_save_missing");
+    auto form = SettingsDb::openWindow(db);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    FirebirdTestDb::run(db, "alter table parametros drop HAB_POSTO;");
+    const Row before = SettingsDb::onlyRow(db);
+
+    save(*form);
+    QCOMPARE(m_dialogs->errors(), QStringList{"qr_config: Field 'HAB_POSTO' not found."});
+    QVERIFY(!terminated());
+    QCOMPARE(SettingsDb::onlyRow(db), before);
+}
+
+// The database refuses the row at post: its own message; nothing is written, and
+// "&Cancelar" then ends the program without writing.
+void TestSaveSettings::databaseRefusesThePost()
+{
+    const QString db = SettingsDb::create(
+        "set_save_check",
+        "alter table parametros add constraint CK_PARAMETROS_CAIXA check (COD_CAIXA < 500);");
+    auto form = SettingsDb::openWindow(db);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    const Row before = SettingsDb::onlyRow(db);
+
+    form->seNumCaixa->setValue(600);
+    form->NFCeNumero->setText("000125");
+    save(*form);
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY2(m_dialogs->errors().first().contains("CK_PARAMETROS_CAIXA"),
+             qPrintable(m_dialogs->errors().first()));
+    QVERIFY(!terminated());
+    QCOMPARE(SettingsDb::onlyRow(db), before);
+    QCOMPARE(form->seNumCaixa->value(), 600);
+    QVERIFY(form->qr_config->isEditing());
+
+    form->BtnCanelar1->click();
+    QVERIFY(terminated());
+    form.reset();
+    QCOMPARE(SettingsDb::onlyRow(db), before);
+}
+
+// In SQL Server mode the row is read with "top"; a Firebird database standing in
+// for the SQL Server does not know it, which shows the statement was sent.
+void TestSaveSettings::sqlServerModeUsesItsDialect()
+{
+    const QString db = SettingsDb::create("set_save_dialect");
+    const Row before = SettingsDb::onlyRow(db);
+    DriverLog log;
+    log.answeringSqlServer = store::defaultProfiles().namedInstance.value(1).second;
+    log.standInPath = db;
+    TForm1Setup setup;
+    setup.drivers = recordingDrivers(log);
+    setup.profiles = FirebirdTestDb::chainTo(db);
+    TForm1 form(setup);
+    pdv::Application::guard([&] { form.FormShow(); });
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    QCOMPARE(form.rg_modo_conexao->itemIndex(), 0);
+
+    save(form);
+    QCOMPARE(form.qr_config->sql(), QStringLiteral("Select top 1 * from parametros"));
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY(!terminated());
+    QCOMPARE(SettingsDb::onlyRow(db), before);
+}
+
+QTEST_MAIN(TestSaveSettings)
+#include "tst_save_settings.moc"
