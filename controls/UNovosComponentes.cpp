@@ -43,7 +43,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
     // Typing a text and pressing Enter keeps the text; it does not add an item.
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this] {
-        if (!hasFocus())
+        if (!m_leaving && !hasFocus())
             setFocus(Qt::OtherFocusReason);
     });
 }
@@ -56,7 +56,11 @@ void TComboBox::focusInEvent(QFocusEvent* event)
 
 void TComboBox::focusOutEvent(QFocusEvent* event)
 {
+    // Leaving with a text that names an item selects that item, which Qt
+    // reports as a pick; the focus has gone on and stays there.
+    m_leaving = true;
     QComboBox::focusOutEvent(event);
+    m_leaving = false;
     m_highlight.focusOut(*event);
 }
 

@@ -60,6 +60,7 @@ protected:
 private:
     FocusHighlight m_highlight{*this, onExit};
     bool m_obrigatorio = false;
+    bool m_leaving = false;
 };
 
 // A multi-line input whose text travels with CR LF line breaks, as the settings

@@ -109,6 +109,7 @@ private slots:
     void comboPickedFromListTakesFocus();
     void comboWheelTakesFocus();
     void comboKeepsTypedTextOnEnter();
+    void comboLeftWithAnItemsTextLetsTheFocusGo();
     void obrigatorioChangesNothing_data();
     void obrigatorioChangesNothing();
 
@@ -377,6 +378,24 @@ void TestControls::comboKeepsTypedTextOnEnter()
     QTest::keyClick(f.combo, Qt::Key_Return);
     QCOMPARE(f.combo->currentText(), QStringLiteral("Outra"));
     QCOMPARE(f.combo->count(), 3);
+}
+
+// Leaving with the text of an item selects that item (Qt reports it as picked);
+// the focus still goes where the Tab key sent it.
+void TestControls::comboLeftWithAnItemsTextLetsTheFocusGo()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    f.combo->setCurrentIndex(-1);
+    f.combo->setEditText(QStringLiteral("dois"));
+    f.combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.combo->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(f.memo->hasFocus());
+    QVERIFY(!f.combo->hasFocus());
+    QCOMPARE(f.combo->currentIndex(), 1);
+    QCOMPARE(colorOf(f.combo), QColor(Qt::white));
+    QCOMPARE(colorOf(f.memo), kYellow);
 }
 
 void TestControls::obrigatorioChangesNothing_data()
