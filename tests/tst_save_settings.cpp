@@ -22,6 +22,8 @@ private slots:
     void cleanup();
 
     void roundTripWritesWhatTheRulesSay();
+    void storedValueSavedBack_data();
+    void storedValueSavedBack();
     void emptyTableGetsOneRow();
     void failuresComeInWriteOrder();
     void missingColumnAtSave();
@@ -84,6 +86,101 @@ void TestSaveSettings::roundTripWritesWhatTheRulesSay()
         QCOMPARE(column + " = " + after[column], column + " = " + changed.value(column, before[column]));
     for (const QString& column : changed.keys())
         QVERIFY2(before[column] != changed[column], qPrintable(column));
+}
+
+void TestSaveSettings::storedValueSavedBack_data()
+{
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("unknown state code") << "NFCE_UF = 'EX'"
+                                        << "NFCE_UF"
+                                        << "EX";
+    QTest::newRow("empty state code") << "NFCE_UF = ''"
+                                      << "NFCE_UF"
+                                      << "";
+    QTest::newRow("NULL state code") << "NFCE_UF = NULL"
+                                     << "NFCE_UF"
+                                     << "";
+    QTest::newRow("unknown printer model") << "IMPRESSORA_MODELO = 'Zebra ZD220'"
+                                           << "IMPRESSORA_MODELO"
+                                           << "Zebra ZD220";
+    QTest::newRow("combo index past the last") << "BALANCA_MODELO = 20"
+                                               << "BALANCA_MODELO"
+                                               << "-1";
+    QTest::newRow("yes/no 1") << "WEB = 1"
+                              << "WEB"
+                              << "1";
+    QTest::newRow("inverted check 1") << "CADASTRA_CHEQUE = 1"
+                                      << "CADASTRA_CHEQUE"
+                                      << "1";
+    QTest::newRow("inverted check -4") << "CADASTRA_CHEQUE = -4"
+                                       << "CADASTRA_CHEQUE"
+                                       << "1";
+    QTest::newRow("spin 0") << "QTD_VIAS_FECHAMENTO = 0"
+                            << "QTD_VIAS_FECHAMENTO"
+                            << "1";
+    QTest::newRow("spin 1000") << "QTD_VIAS_FECHAMENTO = 1000"
+                               << "QTD_VIAS_FECHAMENTO"
+                               << "999";
+    QTest::newRow("discounts 1") << "DESC_ACRES = '1'"
+                                 << "DESC_ACRES"
+                                 << "1000";
+    QTest::newRow("discounts NULL") << "DESC_ACRES = NULL"
+                                    << "DESC_ACRES"
+                                    << "0000";
+    QTest::newRow("payment flags beyond the list") << "FORMAS_PGTO = '0011'"
+                                                   << "FORMAS_PGTO"
+                                                   << "001";
+    QTest::newRow("e-mail flags empty") << "EMAIL_OP = ''"
+                                        << "EMAIL_OP"
+                                        << "0";
+    QTest::newRow("price limit -5") << "LIMITE_PRECO = -5"
+                                    << "LIMITE_PRECO"
+                                    << "-1";
+    QTest::newRow("price limit 0") << "LIMITE_PRECO = 0"
+                                   << "LIMITE_PRECO"
+                                   << "0";
+    QTest::newRow("price limit NULL") << "LIMITE_PRECO = NULL"
+                                      << "LIMITE_PRECO" << SettingsDb::kNull;
+    QTest::newRow("footer with CR") << "TEXTO_RODAPE = 'Linha 1' || ASCII_CHAR(13) || 'Linha 2'"
+                                    << "TEXTO_RODAPE"
+                                    << "Linha 1\r\nLinha 2";
+    QTest::newRow("footer ending in a break") << "TEXTO_RODAPE = 'Linha 1' || ASCII_CHAR(10)"
+                                              << "TEXTO_RODAPE"
+                                              << "Linha 1\r\n";
+    QTest::newRow("time-out NULL") << "BALANCA_TIMEOUT = NULL"
+                                   << "BALANCA_TIMEOUT"
+                                   << "0";
+    QTest::newRow("speed with blanks and sign") << "BALANCA_VELOCIDADE = '  +19200'"
+                                                << "BALANCA_VELOCIDADE"
+                                                << "19200";
+    QTest::newRow("tables NULL") << "QT_MESA = NULL"
+                                 << "QT_MESA" << SettingsDb::kNull;
+    QTest::newRow("issuer code NULL") << "ID_EMITENTE = NULL"
+                                      << "ID_EMITENTE" << SettingsDb::kNull;
+    QTest::newRow("text with blanks around") << "NFCE_CFOP_PADRAO_VENDA = ' 5405 '"
+                                             << "NFCE_CFOP_PADRAO_VENDA"
+                                             << " 5405 ";
+}
+
+// From the stored value, through the control, back into the column.
+void TestSaveSettings::storedValueSavedBack()
+{
+    QFETCH(QString, update);
+    QFETCH(QString, column);
+    QFETCH(QString, saved);
+    static const QString db = SettingsDb::create("set_save_values");
+    FirebirdTestDb::run(db, "update parametros set ID_EMITENTE = 2; update parametros set " + update + ";");
+    auto form = SettingsDb::openWindow(db);
+    // An empty issuer code cannot be compared with the integer codes: an error
+    // box at the end of loading, which leaves the settings savable.
+    QCOMPARE(m_dialogs->errors().size(), column == "ID_EMITENTE" ? 1 : 0);
+    m_dialogs->boxes.clear();
+    save(*form);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    QVERIFY(terminated());
+    QCOMPARE(SettingsDb::onlyRow(db)[column], saved);
 }
 
 // Nothing to load: the window's defaults, made savable by the technician, go
