@@ -228,7 +228,7 @@ protected:
 private:
     store::ConnectionProfiles m_profiles;
     int m_completedLoads = 0;
-    // Whether the last run of the show sequence loaded every setting; saving
-    // needs it.
+    // Whether the last run of the show sequence filled every control from the
+    // database now connected; saving needs it.
     bool m_settingsLoaded = false;
 };
