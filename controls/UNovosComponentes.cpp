@@ -14,10 +14,30 @@ void focusOnClick(QWidget& input)
         input.setFocus(Qt::MouseFocusReason);
 }
 
+// A text too long for the input shows from its start when code sets it, not
+// scrolled to its end where Qt puts the cursor (setting the text, even the same
+// text, or the maximum length); typing is left alone.
+void showTextFromStart(QLineEdit& input, const bool& typing)
+{
+    QObject::connect(&input, &QLineEdit::cursorPositionChanged, &input, [&input, &typing](int, int position) {
+        if (position != 0 && !typing && !input.hasFocus())
+            input.setCursorPosition(0);
+    });
+}
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
-{}
+{
+    showTextFromStart(*this, m_typing);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    m_typing = true;
+    QLineEdit::keyPressEvent(event);
+    m_typing = false;
+}
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {
@@ -40,12 +60,20 @@ void TEdit::mousePressEvent(QMouseEvent* event)
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
+    showTextFromStart(*lineEdit(), m_typing);
     // Typing a text and pressing Enter keeps the text; it does not add an item.
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this] {
         if (!m_leaving && !hasFocus())
             setFocus(Qt::OtherFocusReason);
     });
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event)
+{
+    m_typing = true;
+    QComboBox::keyPressEvent(event);
+    m_typing = false;
 }
 
 void TComboBox::focusInEvent(QFocusEvent* event)

@@ -31,10 +31,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FocusHighlight m_highlight{*this, onExit};
     bool m_obrigatorio = false;
+    bool m_typing = false;
 };
 
 // Always editable: the technician may pick an item or type any text. Picking an
@@ -56,11 +58,13 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FocusHighlight m_highlight{*this, onExit};
     bool m_obrigatorio = false;
     bool m_leaving = false;
+    bool m_typing = false;
 };
 
 // A multi-line input whose text travels with CR LF line breaks, as the settings

@@ -112,6 +112,7 @@ private slots:
     void comboLeftWithAnItemsTextLetsTheFocusGo();
     void obrigatorioChangesNothing_data();
     void obrigatorioChangesNothing();
+    void textSetByCodeShowsItsStart();
 
     void memoText_data();
     void memoText();
@@ -420,6 +421,36 @@ void TestControls::obrigatorioChangesNothing()
     f.button->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(!input->hasFocus());
     QCOMPARE(colorOf(input), own);
+}
+
+// A long text set by code (loading, a picker) shows its start, as a path does
+// best; what the user types goes where the cursor is.
+void TestControls::textSetByCodeShowsItsStart()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    const QString path = QStringLiteral("/var/lib/pdv/nfce/xml/transmitidas/2024/loja-centro");
+    f.edit->setText(path);
+    QCOMPARE(f.edit->cursorPosition(), 0);
+    f.combo->setEditText(path);
+    QCOMPARE(f.combo->lineEdit()->cursorPosition(), 0);
+    f.combo->setCurrentIndex(1);
+    QCOMPARE(f.combo->lineEdit()->cursorPosition(), 0);
+    // The same text again, and a new maximum length, as loading twice does.
+    f.edit->setMaxLength(200);
+    f.edit->setText(path);
+    QCOMPARE(f.edit->cursorPosition(), 0);
+
+    f.edit->clear();
+    QTest::keyClicks(f.edit, "abc");
+    QCOMPARE(f.edit->text(), QStringLiteral("abc"));
+    f.combo->lineEdit()->clear();
+    QTest::keyClicks(f.combo, "xyz");
+    QCOMPARE(f.combo->currentText(), QStringLiteral("xyz"));
+    f.edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[a-z]*"), f.edit));
+    f.edit->clear();
+    QTest::keyClicks(f.edit, "a1b2c");
+    QCOMPARE(f.edit->text(), QStringLiteral("abc"));
 }
 
 // The settings record keeps a memo's lines with CR LF breaks.

@@ -4,9 +4,11 @@
 //
 // The same executable is the program shown: started with --show-window it opens
 // the window on the X server it is given and obeys "page <n>" and "quit" lines.
+// Given a database, it first runs the show sequence on it, as the program does.
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "support/FakeDialogs.h"
+#include "support/FirebirdTestDb.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -29,9 +31,19 @@ int showWindow(int argc, char** argv)
     QApplication application(argc, argv);
     FakeDialogs dialogs;
     pdv::Application app(dialogs);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString database = arguments.size() > 2 ? arguments[2] : QString();
     TForm1Setup setup;
-    setup.profiles = {}; // connects nowhere: the window shows its layout values
+    // Without a database it connects nowhere: the window shows its layout values.
+    setup.profiles = database.isEmpty() ? store::ConnectionProfiles{} : FirebirdTestDb::chainTo(database);
     TForm1 form(setup);
+    if (!database.isEmpty()) {
+        pdv::Application::guard([&] { form.FormShow(); });
+        if (!dialogs.boxes.isEmpty()) {
+            std::printf("error %s\n", qPrintable(dialogs.boxes.first().text));
+            return 3;
+        }
+    }
     form.showCentred();
     QWindow* window = form.windowHandle();
     const QDeadlineTimer exposed(20000);
@@ -44,7 +56,8 @@ int showWindow(int argc, char** argv)
         QCoreApplication::processEvents();
         form.repaint();
         form.screen()->grabWindow(form.winId(), 0, 0, 1, 1);
-        std::printf("ready %llu %d %d\n", static_cast<unsigned long long>(form.winId()), form.x(), form.y());
+        std::printf("ready %llu %d %d %d\n", static_cast<unsigned long long>(form.winId()), form.x(),
+                    form.y(), form.PG->currentIndex());
         std::fflush(stdout);
     };
     reportReady();
@@ -87,55 +100,107 @@ public:
 
 } // namespace
 
+// A private X server for one test: -displayfd picks a free display and tells its
+// number once the server accepts clients.
+struct XServer
+{
+    Process xvfb;
+    QString display;
+
+    bool start()
+    {
+        xvfb.process.start(QStringLiteral("Xvfb"),
+                           {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!xvfb.process.waitForStarted(10000))
+            return false;
+        const QString number = xvfb.readLine();
+        if (number.isEmpty())
+            return false;
+        display = u':' + number;
+        return true;
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        return environment;
+    }
+};
+
 class TestScreenshot : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void eachPageOnARealXServer();
+    void loadedWindow();
+
+private:
+    // Starts the window on the X server; fills `ready` with the fields of its
+    // "ready" line (window id, left, top, page on view).
+    void startWindow(Process& window, const XServer& x, const QStringList& arguments, QStringList& ready);
+    // Photographs one window (or "root") with ImageMagick and checks the picture.
+    void photograph(const XServer& x, const QString& what, const QString& file, const QSize& size);
+
+    QString m_buildDir;
 };
 
+void TestScreenshot::initTestCase()
+{
+    m_buildDir = qEnvironmentVariable("PDV_BUILD_DIR", QCoreApplication::applicationDirPath());
+}
+
+void TestScreenshot::startWindow(Process& window, const XServer& x, const QStringList& arguments,
+                                 QStringList& ready)
+{
+    window.process.setProcessEnvironment(x.environment());
+    window.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.process.start(QCoreApplication::applicationFilePath(), QStringList{"--show-window"} + arguments);
+    QVERIFY(window.process.waitForStarted(10000));
+    const QString line = window.readLine(60000);
+    QVERIFY2(line.startsWith(QLatin1String("ready ")),
+             qPrintable(QStringLiteral("the window did not show: ") + line));
+    ready = line.split(u' ').mid(1);
+    ready[0] = QStringLiteral("0x%1").arg(ready[0].toULongLong(), 0, 16);
+}
+
+void TestScreenshot::photograph(const XServer& x, const QString& what, const QString& file, const QSize& size)
+{
+    QFile::remove(file);
+    QProcess import;
+    import.setProcessEnvironment(x.environment());
+    import.start(QStringLiteral("import"), {"-window", what, file});
+    QVERIFY2(import.waitForFinished(30000) && import.exitCode() == 0,
+             qPrintable(import.readAllStandardError()));
+    const QImage image(file);
+    QCOMPARE(image.size(), size);
+    if (what != QLatin1String("root")) {
+        // The bottom panel's light blue, between the mode choice and the
+        // buttons: the picture holds what the window drew, not an empty frame.
+        QCOMPARE(image.pixelColor(500, 603).rgb(), QColor(243, 249, 254).rgb());
+    }
+    qInfo("%s", qPrintable(file));
+}
+
+// The window as created, each page in turn.
 void TestScreenshot::eachPageOnARealXServer()
 {
-    const QString buildDir = qEnvironmentVariable("PDV_BUILD_DIR", QCoreApplication::applicationDirPath());
-
-    // -displayfd picks a free display and tells its number once it accepts clients.
-    Process xvfb;
-    xvfb.process.start(QStringLiteral("Xvfb"),
-                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    QVERIFY2(xvfb.process.waitForStarted(10000), "Xvfb is not installed or does not start");
-    const QString displayNumber = xvfb.readLine();
-    QVERIFY2(!displayNumber.isEmpty(), qPrintable(xvfb.process.readAllStandardError()));
-    const QString display = u':' + displayNumber;
-
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.xvfb.process.readAllStandardError()));
     Process window;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    window.process.setProcessEnvironment(environment);
-    window.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    window.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--show-window")});
-    QVERIFY(window.process.waitForStarted(10000));
-
-    QString ready = window.readLine();
-    QVERIFY2(ready.startsWith(QLatin1String("ready ")),
-             qPrintable(QStringLiteral("the window did not show: ") + ready));
-    const QStringList fields = ready.split(u' ');
-    const QString windowId = QStringLiteral("0x%1").arg(fields[1].toULongLong(), 0, 16);
+    QStringList ready;
+    startWindow(window, x, {}, ready);
+    if (QTest::currentTestFailed())
+        return;
     // Centred on the 1280x1024 screen.
-    QCOMPARE(fields[2].toInt(), (1280 - 994) / 2);
-    QCOMPARE(fields[3].toInt(), (1024 - 628) / 2);
+    QCOMPARE(ready[1].toInt(), (1280 - 994) / 2);
+    QCOMPARE(ready[2].toInt(), (1024 - 628) / 2);
+    QCOMPARE(ready[3].toInt(), 5);
 
-    auto photograph = [&](const QString& file, const QString& what) {
-        QProcess import;
-        import.setProcessEnvironment(environment);
-        import.start(QStringLiteral("import"), {"-window", what, file});
-        QVERIFY2(import.waitForFinished(30000) && import.exitCode() == 0,
-                 qPrintable(import.readAllStandardError()));
-    };
-
-    const QString screenFile = buildDir + QStringLiteral("/screenshot-screen.png");
-    photograph(screenFile, QStringLiteral("root"));
-    QCOMPARE(QImage(screenFile).size(), QSize(1280, 1024));
+    photograph(x, QStringLiteral("root"), m_buildDir + QStringLiteral("/screenshot-screen.png"),
+               QSize(1280, 1024));
 
     const struct
     {
@@ -150,17 +215,35 @@ void TestScreenshot::eachPageOnARealXServer()
             window.process.write(QStringLiteral("page %1\n").arg(shot.page).toLatin1());
             QVERIFY(window.readLine().startsWith(QLatin1String("ready ")));
         }
-        const QString file = buildDir + u'/' + QLatin1String(shot.file);
-        QFile::remove(file);
-        photograph(file, windowId);
-        const QImage image(file);
-        QCOMPARE(image.size(), QSize(994, 628));
-        // The bottom panel's light blue, between the mode choice and the buttons:
-        // the picture holds what the window drew, not an empty frame.
-        QCOMPARE(image.pixelColor(500, 603).rgb(), QColor(243, 249, 254).rgb());
-        qInfo("%s", qPrintable(file));
+        photograph(x, ready[0], m_buildDir + u'/' + QLatin1String(shot.file), QSize(994, 628));
     }
 
+    window.process.write("quit\n");
+    QVERIFY(window.process.waitForFinished(10000));
+    QCOMPARE(window.process.exitCode(), 0);
+}
+
+// The window after the show sequence has filled it from the sample terminal
+// database on the local Firebird server.
+void TestScreenshot::loadedWindow()
+{
+    const QString database = FirebirdTestDb::create(QStringLiteral("layout_screenshot"),
+                                                    FirebirdTestDb::sqlFile("terminal_schema.sql") +
+                                                        FirebirdTestDb::sqlFile("terminal_sample.sql"));
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.xvfb.process.readAllStandardError()));
+    Process window;
+    QStringList ready;
+    startWindow(window, x, {database}, ready);
+    if (QTest::currentTestFailed())
+        return;
+    photograph(x, ready[0], m_buildDir + QStringLiteral("/screenshot-loaded.png"), QSize(994, 628));
+    for (const auto& [page, file] : {std::pair{0, "screenshot-loaded-page0-nfce.png"},
+                                     std::pair{2, "screenshot-loaded-page2-pdv.png"}}) {
+        window.process.write(QStringLiteral("page %1\n").arg(page).toLatin1());
+        QVERIFY(window.readLine().startsWith(QLatin1String("ready ")));
+        photograph(x, ready[0], m_buildDir + u'/' + QLatin1String(file), QSize(994, 628));
+    }
     window.process.write("quit\n");
     QVERIFY(window.process.waitForFinished(10000));
     QCOMPARE(window.process.exitCode(), 0);
