@@ -2,6 +2,7 @@
 
 #include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
+#include "platform/app/WaitCursor.h"
 #include "store/ConnectionChain.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsLoad.h"
@@ -56,6 +57,7 @@ void TForm1::showCentred()
 
 void TForm1::FormShow()
 {
+    WaitCursor waiting;
     IniciaServidor();
     // Saving waits until this run has filled every control: after a failure on
     // the way, the window may hold values of another database.
@@ -75,6 +77,7 @@ void TForm1::IniciaServidor()
 void TForm1::rg_modo_conexaoClick()
 {
     m_settingsLoaded = false; // the values shown are the previous connection's
+    WaitCursor waiting;
     IniciaServidor();
     FormShow();
 }
@@ -98,6 +101,7 @@ void TForm1::BtnOk1Click()
         throw pdv::Error(
             QStringLiteral("Não é possível salvar: as configurações não foram carregadas por completo "
                            "do banco de dados conectado."));
+    WaitCursor waiting;
     store::saveSettings(*this);
     pdv::Application::instance().terminate();
 }
@@ -164,5 +168,6 @@ void TForm1::btnTestarConClick()
 }
 void TForm1::edit_ID_EmitenteExit()
 {
+    WaitCursor waiting;
     store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text(), *edit_emitente);
 }

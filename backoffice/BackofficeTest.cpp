@@ -2,6 +2,7 @@
 
 #include "platform/app/Dialogs.h"
 #include "platform/app/Error.h"
+#include "platform/app/WaitCursor.h"
 #include "platform/db/Connection.h"
 
 namespace backoffice {
@@ -10,7 +11,9 @@ void testConnection(db::Connection& conTeste, const QString& server, const QStri
                     pdv::Dialogs& dialogs)
 {
     QString failure;
+    bool connected = false;
     try {
+        WaitCursor waiting; // only while the client works, not under the message box
         conTeste.close();
         conTeste.clearParams();
         conTeste.setParam(QStringLiteral("DriverID"), QStringLiteral("MYSQL"));
@@ -19,14 +22,17 @@ void testConnection(db::Connection& conTeste, const QString& server, const QStri
         conTeste.setParam(QStringLiteral("User_Name"), UserName);
         conTeste.setParam(QStringLiteral("Password"), Password);
         conTeste.open();
-        dialogs.showInformation(QStringLiteral("Conectado com sucesso!"));
-        return;
+        connected = true;
     } catch (const pdv::Error& error) {
         failure = error.message();
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
         failure = QStringLiteral("Erro desconhecido");
+    }
+    if (connected) {
+        dialogs.showInformation(QStringLiteral("Conectado com sucesso!"));
+        return;
     }
     conTeste.close();
     dialogs.showPlain(QStringLiteral("Erro na Conexão :") + failure);

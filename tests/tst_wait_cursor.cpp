@@ -1,0 +1,85 @@
+// The wait cursor covers the database work of the window and is gone again
+// afterwards, also when the work fails, and never stays under a message box.
+#include "app/Startup.h"
+#include "app/UPrincipal.h"
+#include "platform/app/Application.h"
+#include "support/FakeDialogs.h"
+#include "support/FirebirdTestDb.h"
+#include "support/RecordingDrivers.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace {
+
+bool waitCursorShown()
+{
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+} // namespace
+
+class TestWaitCursor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shownWhileConnectingAndGoneAfterFailure();
+    void goneAfterLoadSaveAndBackofficeTest();
+};
+
+void TestWaitCursor::shownWhileConnectingAndGoneAfterFailure()
+{
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    bool shownDuringBox = true;
+    dialogs.onError = [&](const QString&) { shownDuringBox = waitCursorShown(); };
+    TForm1Setup setup;
+    setup.profiles = FirebirdTestDb::chainTo(QString()); // nothing answers
+    bool shownWhileConnecting = false;
+    const db::DriverFactory real = db::defaultDriverFactory();
+    setup.drivers = [&](const QString& id) {
+        shownWhileConnecting = waitCursorShown();
+        return real(id);
+    };
+    TForm1 form(setup);
+    showMainWindow(form);
+
+    QVERIFY(shownWhileConnecting);
+    QCOMPARE(dialogs.errors().size(), 1);
+    QVERIFY(!shownDuringBox);
+    QVERIFY(!waitCursorShown());
+}
+
+void TestWaitCursor::goneAfterLoadSaveAndBackofficeTest()
+{
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    const QString path =
+        FirebirdTestDb::create("cursor_terminal", FirebirdTestDb::sqlFile("terminal_schema.sql") +
+                                                      FirebirdTestDb::sqlFile("terminal_sample.sql"));
+    TForm1Setup setup;
+    setup.profiles = FirebirdTestDb::chainTo(path);
+    TForm1 form(setup);
+    showMainWindow(form);
+    QVERIFY(dialogs.boxes.isEmpty());
+    QVERIFY(!waitCursorShown());
+
+    bool shownDuringBox = true;
+    auto probe = [&](const QString&) { shownDuringBox = waitCursorShown(); };
+    dialogs.onError = probe;
+    form.edit_server->setText("127.0.0.2"); // nothing listens there
+    form.btnTestarCon->click();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes.last().kind, FakeDialogs::Box::Plain);
+    QVERIFY(!waitCursorShown());
+
+    form.edtBalTime->setText("x"); // the save fails on this number
+    form.BtnOk1->click();
+    QCOMPARE(dialogs.errors(), QStringList{"'x' is not a valid integer value."});
+    QVERIFY(!shownDuringBox);
+    QVERIFY(!waitCursorShown());
+}
+
+QTEST_MAIN(TestWaitCursor)
+#include "tst_wait_cursor.moc"
