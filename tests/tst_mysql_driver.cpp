@@ -4,6 +4,7 @@
 #include "platform/app/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MysqlDriver.h"
+#include "platform/db/Query.h"
 #include "support/MariaDbTestDb.h"
 
 #include <QSqlQuery>
@@ -72,6 +73,7 @@ private slots:
     void openFailures_data();
     void openFailures();
     void factoryGivesMysqlDriver();
+    void lostConnectionIsDroppedAndTheNextUseReconnects();
 
 private:
     std::unique_ptr<db::MysqlDriver> openDriver();
@@ -409,6 +411,28 @@ void TestMysqlDriver::factoryGivesMysqlDriver()
     QVERIFY(connection.isConnected());
     const db::ResultSet read = connection.driver().select(QStringLiteral("SELECT DATABASE()"), {});
     QCOMPARE(describe(read.rows.at(0).at(0)), QStringLiteral("text 'pdv_retaguarda'"));
+}
+
+// A server that dropped the connection must not leave it looking open: the
+// failure is reported once and the next query connects again.
+void TestMysqlDriver::lostConnectionIsDroppedAndTheNextUseReconnects()
+{
+    db::Connection connection(QStringLiteral("ConTeste"));
+    for (const QString& line : MariaDbTestDb::params())
+        connection.setParam(line.section(u'=', 0, 0), line.section(u'=', 1));
+    db::Query query(connection, QStringLiteral("query"));
+    query.setSql(QStringLiteral("SELECT CONNECTION_ID() AS ID"));
+    query.open();
+    const QString id = query.field(QStringLiteral("ID")).asString();
+    query.close();
+
+    MariaDbTestDb::exec(QStringLiteral("KILL %1").arg(id));
+    query.setSql(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table));
+    QVERIFY(!failureOf([&] { query.open(); }).isEmpty());
+    QVERIFY(!connection.isConnected());
+
+    query.open();
+    QCOMPARE(query.field(QStringLiteral("NOME")).asString(), Accented);
 }
 
 QTEST_GUILESS_MAIN(TestMysqlDriver)

@@ -123,6 +123,9 @@ void MssqlDriver::open(const QStringList& params)
         port = sqlbrowser::resolveInstancePort(server.host, server.instance, m_browserPort);
     const QString connection = mssqlConnectionString(params, server.host, port, freeTdsOdbcDriver());
     openDatabase([&](QSqlDatabase& db) { db.setDatabaseName(connection); });
+    // SQL Server waits for a locked row without end by default, which would
+    // freeze the window; give up after as long as the Firebird path does.
+    execute(QStringLiteral("SET LOCK_TIMEOUT 5000"));
 }
 
 ColumnInfo MssqlDriver::describe(const QSqlField& field) const

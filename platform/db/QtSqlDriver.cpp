@@ -316,6 +316,35 @@ QVariant QtSqlDriver::toVariant(const Value& value, const ColumnInfo& column) co
 
 ResultSet QtSqlDriver::select(const QString& sql, const QList<QPair<QString, QString>>& textParams)
 {
+    try {
+        return selectRows(sql, textParams);
+    } catch (const pdv::Error&) {
+        dropIfLinkLost();
+        throw;
+    }
+}
+
+void QtSqlDriver::post(const RowWrite& write)
+{
+    try {
+        postRow(write);
+    } catch (const pdv::Error&) {
+        dropIfLinkLost();
+        throw;
+    }
+}
+
+void QtSqlDriver::dropIfLinkLost()
+{
+    if (!isOpen())
+        return;
+    QSqlQuery ping(m_db);
+    if (!ping.exec(QStringLiteral("SELECT 1")))
+        close();
+}
+
+ResultSet QtSqlDriver::selectRows(const QString& sql, const QList<QPair<QString, QString>>& textParams)
+{
     const PositionalSql positional = toPositional(sql);
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
@@ -366,7 +395,7 @@ QStringList QtSqlDriver::primaryKey(const QString& table)
     return names;
 }
 
-void QtSqlDriver::post(const RowWrite& write)
+void QtSqlDriver::postRow(const RowWrite& write)
 {
     if (!write.insert && write.changes.empty())
         return; // nothing changed: nothing to send

@@ -60,6 +60,12 @@ protected:
     virtual QString insertDefaultsSql(const QString& quotedTable) const;
 
 private:
+    ResultSet selectRows(const QString& sql, const QList<QPair<QString, QString>>& textParams);
+    void postRow(const RowWrite& write);
+    // After a failure: when the server no longer answers, the connection is
+    // dropped so that the next use connects again instead of failing forever.
+    void dropIfLinkLost();
+
     Value fromVariant(const QVariant& value, const ColumnInfo& column) const;
     QVariant toVariant(const Value& value, const ColumnInfo& column) const;
     QStringList primaryKey(const QString& table);
