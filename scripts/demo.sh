@@ -29,6 +29,7 @@ if ! fb_owned; then
   exit 1
 fi
 fb_ensure_server
+fb_alias_free_or_ours
 
 sql=$(mktemp)
 cat tests/sql/terminal_schema.sql tests/sql/terminal_sample.sql >"$sql"

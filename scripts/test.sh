@@ -14,6 +14,7 @@ fb_ensure_server
 test_dir=/var/lib/firebird/3.0/data/pdvconfig-tests
 install -d -o firebird -g firebird -m 0770 "$test_dir"
 if fb_owned; then
+  fb_alias_free_or_ours
   fb_set_alias "$test_dir/DATPDV.FDB"
 elif ! fb_alias_is_ours; then
   echo "ERRO: o Firebird desta máquina não é deste projeto; os testes precisam do alias do banco do terminal." >&2

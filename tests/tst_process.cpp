@@ -32,11 +32,15 @@ void TestProcess::ending_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancelar (Alt+C)") << "cancel";
     QTest::newRow("window manager close request") << "close";
+    QTest::newRow("Salvar (Alt+S)") << "save";
 }
 
 void TestProcess::ending()
 {
     QFETCH(QString, how);
+    const QString database = FirebirdTestDb::terminalDatabaseFile();
+    // A switch stored out of range: only a save normalises it.
+    FirebirdTestDb::run(database, "update PARAMETROS set WEB = 7;");
     XSession x;
     QVERIFY2(!x.display().isEmpty(), "Xvfb could not be started");
 
@@ -55,12 +59,16 @@ void TestProcess::ending()
 
     if (how == "cancel")
         x.pressAlt(window, 'c');
+    else if (how == "save")
+        x.pressAlt(window, 's');
     else
         x.requestClose(window);
 
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    const QString stored = FirebirdTestDb::run(database, "select 'WEB=' || WEB from PARAMETROS;");
+    QVERIFY2(stored.contains(how == "save" ? "WEB=1" : "WEB=7"), qPrintable(stored));
 }
 
 QTEST_GUILESS_MAIN(TestProcess)

@@ -67,6 +67,16 @@ fb_set_alias() {
   rm -f "$tmp"
 }
 
+# Fails, saying what it found, when someone else's line already maps the
+# terminal's fixed path: that line is theirs and is never replaced.
+fb_alias_free_or_ours() {
+  local target; target=$(fb_alias_target || true)
+  if [ -n "$target" ] && ! fb_alias_is_ours; then
+    echo "O Firebird já mapeia '$FB_TERMINAL_PATH' para '$target' (linha que não é deste projeto em $FB_DATABASES_CONF); nada foi alterado." >&2
+    return 1
+  fi
+}
+
 fb_alias_is_ours() { grep -F "$FB_TERMINAL_PATH" "$FB_DATABASES_CONF" 2>/dev/null | grep -q -F "$FB_ALIAS_MARK"; }
 
 # Starts the server (if needed) with the fixed SYSDBA password; for a server the
