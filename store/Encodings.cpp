@@ -1,6 +1,7 @@
 #include "store/Encodings.h"
 
 #include "controls/UNovosComponentes.h"
+#include "controls/WholeText.h"
 #include "platform/app/Error.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TCheckListBox.h"
@@ -10,38 +11,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QVariant>
 #include <algorithm>
 
 namespace store {
 
-namespace {
-
-// The edit's own typing limit, kept aside while a longer stored text is shown.
-const char* const kTypingLimit = "pdvTypingLimit";
-
-int typingLimit(const QLineEdit& edit)
-{
-    const QVariant kept = edit.property(kTypingLimit);
-    return kept.isValid() ? kept.toInt() : edit.maxLength();
-}
-
-} // namespace
-
 void loadText(QLineEdit& edit, const QString& stored)
 {
-    // An input's typing rules apply to typing only. QLineEdit cuts a text set
-    // from code to its maximum length, so the limit is widened to the stored
-    // text; and it lets its validator rewrite such a text (into capitals, say),
-    // so the validator is set aside while the text goes in.
-    const int limit = typingLimit(edit);
-    if (stored.size() > limit && !edit.property(kTypingLimit).isValid())
-        edit.setProperty(kTypingLimit, limit);
-    edit.setMaxLength(std::max(limit, int(stored.size())));
-    const QValidator* validator = edit.validator();
-    edit.setValidator(nullptr);
-    edit.setText(stored);
-    edit.setValidator(validator);
+    setWholeText(edit, stored);
 }
 
 QString saveText(const QLineEdit& edit)

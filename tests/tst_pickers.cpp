@@ -1,5 +1,6 @@
 // The folder and logo pickers with scripted dialogs.
 #include "controls/UNovosComponentes.h"
+#include "controls/WholeText.h"
 #include "platform/app/Application.h"
 #include "platform/dialogs/TOpenDialog.h"
 #include "support/FakeDialogs.h"
@@ -207,7 +208,7 @@ void TestPickers::longPathLandsWhole()
     m_input->end(false);
     QTest::keyClicks(m_input, QStringLiteral("z"));
     QCOMPARE(m_input->text(), typed);
-    pickers::setWholeText(m_input, QStringLiteral("/curto"));
+    setWholeText(*m_input, QStringLiteral("/curto"));
     QCOMPARE(m_input->maxLength(), 255);
     m_input->setText(QString(300, u'a'));
     QCOMPARE(m_input->text().size(), 255);

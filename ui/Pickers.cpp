@@ -1,5 +1,6 @@
 #include "ui/Pickers.h"
 
+#include "controls/WholeText.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Error.h"
 #include "platform/cert/CertificateSelector.h"
@@ -9,14 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QVariant>
 
 namespace pickers {
 
 namespace {
-
-const char* const typingLimitProperty = "pdvTypingLimit";
-const char* const typingLimitWatchProperty = "pdvTypingLimitWatched";
 
 bool hasSeparator(const QString& folder)
 {
@@ -48,7 +45,7 @@ void pickFolder(pdv::Dialogs& dialogs, QLineEdit* input)
         return;
     if (!QFileInfo(*chosen).isDir())
         createConfirmedFolder(*chosen);
-    setWholeText(input, *chosen);
+    setWholeText(*input, *chosen);
 }
 
 void createConfirmedFolder(const QString& folder)
@@ -61,34 +58,12 @@ void createConfirmedFolder(const QString& folder)
 void pickFile(pdv::Dialogs& dialogs, TOpenDialog& dialog, QLineEdit* input)
 {
     if (dialog.execute(dialogs))
-        setWholeText(input, dialog.fileName());
+        setWholeText(*input, dialog.fileName());
 }
 
 void pickCertificate(pdv::Dialogs& dialogs, CertificateSelector& selector, QLineEdit* input)
 {
-    setWholeText(input, selector.selecionarCertificado(dialogs));
-}
-
-void setWholeText(QLineEdit* input, const QString& text)
-{
-    const QVariant saved = input->property(typingLimitProperty);
-    const int typingLimit = saved.isValid() ? saved.toInt() : input->maxLength();
-    if (text.size() > typingLimit) {
-        if (!input->property(typingLimitWatchProperty).toBool()) {
-            input->setProperty(typingLimitWatchProperty, true);
-            // Once the text is back within the limit, typing is limited again.
-            QObject::connect(input, &QLineEdit::textChanged, input, [input] {
-                const QVariant limit = input->property(typingLimitProperty);
-                if (limit.isValid() && input->text().size() <= limit.toInt()) {
-                    input->setProperty(typingLimitProperty, QVariant());
-                    input->setMaxLength(limit.toInt());
-                }
-            });
-        }
-        input->setProperty(typingLimitProperty, typingLimit);
-        input->setMaxLength(text.size());
-    }
-    input->setText(text);
+    setWholeText(*input, selector.selecionarCertificado(dialogs));
 }
 
 } // namespace pickers

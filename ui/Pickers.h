@@ -31,8 +31,4 @@ void pickFile(pdv::Dialogs& dialogs, TOpenDialog& dialog, QLineEdit* input);
 // empty when nothing was chosen.
 void pickCertificate(pdv::Dialogs& dialogs, CertificateSelector& selector, QLineEdit* input);
 
-// Puts the whole text into the input, however long: an input's length limit
-// is for typing only, so it is lifted while a longer text is in it.
-void setWholeText(QLineEdit* input, const QString& text);
-
 } // namespace pickers
