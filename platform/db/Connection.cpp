@@ -1,12 +1,13 @@
 #include "platform/db/Connection.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/ParamList.h"
 
 namespace db {
 
-Connection::Connection(QString name, DriverFactory factory) : m_name(std::move(name)), m_factory(std::move(factory))
-{
-}
+Connection::Connection(QString name, DriverFactory factory)
+    : m_name(std::move(name)), m_factory(std::move(factory))
+{}
 
 Connection::~Connection()
 {
@@ -34,12 +35,7 @@ void Connection::setParam(const QString& name, const QString& value)
 
 QString Connection::param(const QString& name) const
 {
-    for (const QString& line : m_params) {
-        const int eq = line.indexOf(u'=');
-        if (line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return {};
+    return paramValue(m_params, name);
 }
 
 void Connection::open()

@@ -1,4 +1,5 @@
 #include "platform/db/FirebirdDriver.h"
+#include "platform/db/ParamList.h"
 
 #include "platform/app/Error.h"
 #include "platform/db/FirebirdCharsets.h"
@@ -15,16 +16,6 @@ namespace db {
 namespace {
 
 using Firebird::ThrowStatusWrapper;
-
-QString paramValue(const QStringList& params, const QString& name)
-{
-    for (const QString& line : params) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return QString();
-}
 
 QString quoted(const QString& identifier)
 {

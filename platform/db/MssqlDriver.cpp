@@ -88,20 +88,20 @@ QString mssqlConnectionString(const QStringList& params, const QString& host, qu
     parts << QStringLiteral("Driver=") + odbcValue(odbcDriver);
     parts << QStringLiteral("Server=") + odbcValue(host);
     parts << QStringLiteral("Port=%1").arg(port);
-    const QString database = QtSqlDriver::paramValue(params, QStringLiteral("Database"));
+    const QString database = paramValue(params, QStringLiteral("Database"));
     if (!database.isEmpty())
         parts << QStringLiteral("Database=") + odbcValue(database);
-    if (isYes(QtSqlDriver::paramValue(params, QStringLiteral("OSAuthent")))) {
+    if (isYes(paramValue(params, QStringLiteral("OSAuthent")))) {
         parts << QStringLiteral("Trusted_Connection=Yes");
     } else {
-        const QString user = QtSqlDriver::paramValue(params, QStringLiteral("User_Name"));
-        const QString password = QtSqlDriver::paramValue(params, QStringLiteral("Password"));
+        const QString user = paramValue(params, QStringLiteral("User_Name"));
+        const QString password = paramValue(params, QStringLiteral("Password"));
         if (!user.isEmpty())
             parts << QStringLiteral("UID=") + odbcValue(user);
         if (!password.isEmpty())
             parts << QStringLiteral("PWD=") + odbcValue(password);
     }
-    if (isYes(QtSqlDriver::paramValue(params, QStringLiteral("MARS"))))
+    if (isYes(paramValue(params, QStringLiteral("MARS"))))
         parts << QStringLiteral("MARS_Connection=Yes");
     // Texts travel as UTF-16 through QODBC's wide calls; UTF-8 for the rest
     // keeps accents intact whatever the machine's locale.

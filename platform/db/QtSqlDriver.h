@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/ParamList.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -33,9 +34,6 @@ public:
     void post(const RowWrite& write) override;
     quint64 statementCount() const override { return m_statements; }
 
-    // The value of the named parameter line ("Name=Value", name compared without
-    // regard to case), or an empty text when absent.
-    static QString paramValue(const QStringList& params, const QString& name);
     // The client's own words for a failure: the database's text when there is
     // one, otherwise Qt's.
     static QString clientText(const QSqlError& error);

@@ -1,17 +1,12 @@
 #include "support/RecordingDrivers.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/ParamList.h"
 #include "support/FirebirdTestDb.h"
 
 namespace {
 
-QString paramValue(const QStringList& params, const QString& name)
-{
-    for (const QString& line : params)
-        if (line.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0)
-            return line.section(u'=', 1);
-    return {};
-}
+using db::paramValue;
 
 // Forwards everything to another driver.
 class ForwardingDriver : public db::Driver
