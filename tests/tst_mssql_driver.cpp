@@ -94,9 +94,8 @@ void TestMssqlDriver::connectionString()
 {
     QFETCH(QStringList, params);
     QFETCH(QString, expected);
-    QCOMPARE(db::mssqlConnectionString(
-                 params, db::parseMssqlServer(db::QtSqlDriver::paramValue(params, "Server")).host, 49721,
-                 QStringLiteral("/odbc/libtdsodbc.so")),
+    QCOMPARE(db::mssqlConnectionString(params, db::parseMssqlServer(db::paramValue(params, "Server")).host,
+                                       49721, QStringLiteral("/odbc/libtdsodbc.so")),
              expected);
 }
 
