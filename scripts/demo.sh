@@ -25,6 +25,13 @@ if ! fb_owned; then
   else
     echo "Ele não mapeia '$FB_TERMINAL_PATH' para nenhum arquivo."
   fi
+  if ! fb_running; then
+    echo "Ele não está em execução."
+  elif fb_password_ok; then
+    echo "O SYSDBA aceita a senha fixa do programa."
+  else
+    echo "O SYSDBA não aceita a senha fixa do programa."
+  fi
   echo "Nada foi alterado. Para a demonstração, use uma máquina sem Firebird ou ajuste-o à mão."
   exit 1
 fi
