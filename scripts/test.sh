@@ -11,7 +11,10 @@ scripts/build.sh
 # shellcheck source=lib/firebird.sh
 . scripts/lib/firebird.sh
 fb_ensure_server
+# Every run starts from empty test data: a file left by an earlier run (the demo,
+# the bench, a failed test) must never be what makes a test pass.
 test_dir=/var/lib/firebird/3.0/data/pdvconfig-tests
+rm -rf "$test_dir"
 install -d -o firebird -g firebird -m 0770 "$test_dir"
 if fb_owned; then
   fb_alias_free_or_ours
@@ -25,6 +28,7 @@ if [ -x scripts/lib/mariadb.sh ] || [ -f scripts/lib/mariadb.sh ]; then
   # shellcheck source=/dev/null
   . scripts/lib/mariadb.sh
   mariadb_ensure_server
+  mariadb_empty_test_db
 fi
 
 export PDV_TEST_FBDIR=$test_dir

@@ -23,8 +23,9 @@ void TestProcess::initTestCase()
     m_program = qEnvironmentVariable("PDV_BUILD_DIR") + QStringLiteral("/pdvconfig");
     QVERIFY2(QFile::exists(m_program), qPrintable(m_program));
     // The server's alias maps the terminal's fixed database path to this file.
-    FirebirdTestDb::create("DATPDV", FirebirdTestDb::sqlFile("terminal_schema.sql") +
-                                         FirebirdTestDb::sqlFile("terminal_sample.sql"));
+    FirebirdTestDb::createFile(FirebirdTestDb::terminalDatabaseFile(),
+                               FirebirdTestDb::sqlFile("terminal_schema.sql") +
+                                   FirebirdTestDb::sqlFile("terminal_sample.sql"));
 }
 
 void TestProcess::ending_data()

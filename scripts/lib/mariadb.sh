@@ -98,3 +98,12 @@ mariadb_ensure_server() {
     return 1
   fi
 }
+
+# Drops and recreates the test database, so that a run starts from nothing. Only
+# on a server this project installed; elsewhere the tests make their own tables.
+mariadb_empty_test_db() {
+  mariadb_owned || return 0
+  _mariadb_root_cmd mariadb --no-defaults --protocol=socket -S "$MARIADB_SOCKET" -u root \
+    -e "DROP DATABASE IF EXISTS \`$MARIADB_TEST_DB\`;" || return 1
+  _mariadb_create_account
+}

@@ -54,7 +54,11 @@ QString sqlFile(const QString& name)
 
 QString create(const QString& name, const QString& sql, const QString& charset)
 {
-    const QString path = folder() + u'/' + name + QStringLiteral(".fdb");
+    return createFile(folder() + u'/' + name + QStringLiteral(".fdb"), sql, charset);
+}
+
+QString createFile(const QString& path, const QString& sql, const QString& charset)
+{
     QFile::remove(path);
     if (QFile::exists(path))
         runScript(QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password '%2';\ndrop database;\n")
