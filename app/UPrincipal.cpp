@@ -5,15 +5,52 @@
 #include "platform/app/WaitCursor.h"
 #include "store/ConnectionChain.h"
 #include "store/IssuerLookup.h"
-#include "store/SettingsLoad.h"
 #include "store/SettingsSave.h"
 #include "ui/PageRules.h"
 #include "ui/Pickers.h"
+#include "ui/SettingsBinding.h"
+#include "ui/SettingsLoad.h"
 #include "ui/WindowLayout.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+
+// Buttons are clicked by the user only, so their handlers run inside the guard;
+// radio groups and check boxes guard the user's changes themselves and run the
+// handler directly when code assigns them.
+void bindHandlers(TForm1& f)
+{
+    auto clicked = [&f](QAbstractButton* button, void (TForm1::*handler)()) {
+        QObject::connect(button, &QAbstractButton::clicked, &f,
+                         [&f, handler] { pdv::Application::guard([&] { (f.*handler)(); }); });
+    };
+    clicked(f.BtnOk1, &TForm1::BtnOk1Click);
+    clicked(f.BtnCanelar1, &TForm1::BtnCanelar1Click);
+    clicked(f.SpeedButton1, &TForm1::SpeedButton1Click);
+    clicked(f.SpeedButton2, &TForm1::SpeedButton2Click);
+    clicked(f.SpeedButton3, &TForm1::SpeedButton3Click);
+    clicked(f.SpeedButton4, &TForm1::SpeedButton4Click);
+    clicked(f.SpeedButton5, &TForm1::SpeedButton5Click);
+    clicked(f.SpeedButton6, &TForm1::SpeedButton6Click);
+    clicked(f.SpeedButton8, &TForm1::SpeedButton8Click);
+    clicked(f.btn1, &TForm1::btn1Click);
+    clicked(f.sSpeedButton1, &TForm1::sSpeedButton1Click);
+    clicked(f.btnTestarCon, &TForm1::btnTestarConClick);
+
+    f.rg_modo_conexao->onClick = [&f] { f.rg_modo_conexaoClick(); };
+    f.rg_sat->onClick = [&f] { f.rg_satClick(); };
+    f.rg_mesa->onClick = [&f] { f.rg_mesaClick(); };
+    // "Imp Fechamento" runs the rule of "Posto"; it has none of its own.
+    f.rg_posto->onClick = [&f] { f.rg_postoClick(); };
+    f.rg_fechamento->onClick = [&f] { f.rg_postoClick(); };
+    f.CkLimitaPreço->onClick = [&f] { f.CkLimitaPreçoClick(); };
+    f.edit_ID_Emitente->onExit = [&f] { f.edit_ID_EmitenteExit(); };
+}
+
+} // namespace
 
 TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_profiles(setup.profiles)
@@ -35,7 +72,8 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     ACBRNFCe = std::make_unique<CertificateSelector>();
     OpenDialog1 = std::make_unique<TOpenDialog>();
 
-    buildWindowLayout(*this);
+    buildWindowLayout(*this, *this);
+    bindHandlers(*this);
 }
 
 // Queries go before the connections they use.
@@ -61,22 +99,28 @@ void TForm1::FormShow()
     IniciaServidor();
     // Saving waits until this run has filled every control: after a failure on
     // the way, the window may hold values of another database.
-    m_settingsLoaded = false;
-    store::loadSettings(*this);
-    m_settingsLoaded = true;
-    store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text(), *edit_emitente);
+    m_loaded.reset();
+    store::SettingsRow row = ui::loadSettings(*this, *QBuscaPara, *query);
+    m_loaded = store::LoadedSettings::capture(std::move(row), controlValues());
+    edit_emitente->setText(store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text()));
     QBuscaPara->close();
     ++m_completedLoads;
 }
 
 void TForm1::IniciaServidor()
 {
-    store::connectTerminal(*Conec, *rg_modo_conexao, m_profiles);
+    store::connectTerminal(*Conec, rg_modo_conexao->itemIndex(), m_profiles,
+                           [this](store::ConnectionMode mode) { rg_modo_conexao->setItemIndex(mode); });
+}
+
+store::ControlValueOf TForm1::controlValues() const
+{
+    return [this](const store::Column& column) { return ui::controlValue(*this, column); };
 }
 
 void TForm1::rg_modo_conexaoClick()
 {
-    m_settingsLoaded = false; // the values shown are the previous connection's
+    m_loaded.reset(); // the values shown are the previous connection's
     WaitCursor waiting;
     IniciaServidor();
     FormShow();
@@ -97,12 +141,13 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::BtnOk1Click()
 {
-    if (!m_settingsLoaded)
+    if (!m_loaded)
         throw pdv::Error(
             QStringLiteral("Não é possível salvar: as configurações não foram carregadas por completo "
                            "do banco de dados conectado."));
     WaitCursor waiting;
-    store::saveSettings(*this);
+    store::saveSettings(*qr_config, store::ConnectionMode(rg_modo_conexao->itemIndex()), &*m_loaded,
+                        controlValues());
     pdv::Application::instance().terminate();
 }
 void TForm1::rg_satClick()
@@ -169,5 +214,5 @@ void TForm1::btnTestarConClick()
 void TForm1::edit_ID_EmitenteExit()
 {
     WaitCursor waiting;
-    store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text(), *edit_emitente);
+    edit_emitente->setText(store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text()));
 }

@@ -4,7 +4,6 @@
 // should cost at most 0.1 s more than Firebird alone.
 #include "platform/app/Application.h"
 #include "platform/db/Connection.h"
-#include "platform/widgets/TRadioGroup.h"
 #include "store/ConnectionChain.h"
 
 #include <QApplication>
@@ -64,11 +63,8 @@ int main(int argc, char* argv[])
     QString failure;
     const double chain = medianSeconds(runs, [&] {
         db::Connection connection("Conec");
-        TRadioGroup mode;
-        mode.setItems({"Mysql/MSSQL", "Firebird"});
-        mode.setItemIndex(0);
         try {
-            store::connectTerminal(connection, mode, profiles);
+            store::connectTerminal(connection, store::SqlServerMode, profiles, [](store::ConnectionMode) {});
         } catch (const pdv::Error& e) {
             failure = e.message();
         }

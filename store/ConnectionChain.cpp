@@ -1,7 +1,6 @@
 #include "store/ConnectionChain.h"
 
 #include "platform/db/Connection.h"
-#include "platform/widgets/TRadioGroup.h"
 
 namespace store {
 
@@ -15,12 +14,12 @@ void setProfile(db::Connection& connection, const Profile& profile)
 }
 
 // A SQL Server stage: any failure is discarded and the chain goes on.
-bool trySqlServerStage(db::Connection& connection, TRadioGroup& mode, const Profile& profile)
+bool trySqlServerStage(db::Connection& connection, const Profile& profile, const SelectMode& selectMode)
 {
     try {
         setProfile(connection, profile);
         connection.open();
-        mode.setItemIndex(SqlServerMode);
+        selectMode(SqlServerMode);
         return true;
     } catch (...) {
         return false;
@@ -29,22 +28,23 @@ bool trySqlServerStage(db::Connection& connection, TRadioGroup& mode, const Prof
 
 } // namespace
 
-void connectTerminal(db::Connection& connection, TRadioGroup& mode, const ConnectionProfiles& profiles)
+void connectTerminal(db::Connection& connection, int selected, const ConnectionProfiles& profiles,
+                     const SelectMode& selectMode)
 {
-    if (mode.itemIndex() != SqlServerMode) {
+    if (selected != SqlServerMode) {
         connection.close();
         setProfile(connection, profiles.firebird);
         connection.open();
-        mode.setItemIndex(FirebirdMode);
+        selectMode(FirebirdMode);
         return;
     }
-    if (trySqlServerStage(connection, mode, profiles.namedInstance))
+    if (trySqlServerStage(connection, profiles.namedInstance, selectMode))
         return;
-    if (trySqlServerStage(connection, mode, profiles.express))
+    if (trySqlServerStage(connection, profiles.express, selectMode))
         return;
     setProfile(connection, profiles.firebird);
     connection.open();
-    mode.setItemIndex(FirebirdMode); // runs the mode switch and a nested reload
+    selectMode(FirebirdMode); // the window's mode switch runs a nested reload
 }
 
 } // namespace store

@@ -2,7 +2,7 @@
 
 #include "store/ConnectionProfiles.h"
 
-class TRadioGroup;
+#include <functional>
 
 namespace db {
 class Connection;
@@ -10,14 +10,19 @@ class Connection;
 
 namespace store {
 
-// Connection mode items of the window's mode selector.
-enum ConnectionMode { SqlServerMode = 0, FirebirdMode = 1 };
+// Connection modes, as the window's mode selector numbers them.
+enum ConnectionMode : int { SqlServerMode = 0, FirebirdMode = 1 };
 
-// Opens the terminal database for the mode selected in `mode`: Firebird alone, or
-// the SQL Server named instance, then SQL Server Express, then Firebird. The
-// first two stages fail silently; reaching Firebird from the chain selects
-// "Firebird" in `mode`, which runs the mode switch (and with it a whole reload)
-// before this returns. A Firebird failure is raised to the caller.
-void connectTerminal(db::Connection& connection, TRadioGroup& mode, const ConnectionProfiles& profiles);
+// Told the mode the chain ended in; the window selects it, which may run the
+// mode switch (and with it a whole reload) before the chain returns.
+using SelectMode = std::function<void(ConnectionMode)>;
+
+// Opens the terminal database for the mode now selected (`selected`, -1 when
+// none): Firebird alone, or the SQL Server named instance, then SQL Server
+// Express, then Firebird. The first two stages fail silently. Each success
+// reports its mode through `selectMode`; a Firebird failure is raised to the
+// caller.
+void connectTerminal(db::Connection& connection, int selected, const ConnectionProfiles& profiles,
+                     const SelectMode& selectMode);
 
 } // namespace store

@@ -2,17 +2,15 @@
 
 #include <QString>
 
-class QLineEdit;
-
 namespace db {
 class Query;
 }
 
 namespace store {
 
-// Shows the name ("filial") of the issuer whose code is `code`, exactly as typed,
-// in `name`; a code that matches no issuer empties it. The query is left open.
-// A database failure is raised before `name` changes.
-void lookupIssuer(db::Query& issuers, const QString& code, QLineEdit& name);
+// The name ("filial") of the issuer whose code is `code`, exactly as typed; empty
+// when no issuer has that code. The query is left open. A database failure is
+// raised.
+QString lookupIssuer(db::Query& issuers, const QString& code);
 
 } // namespace store

@@ -1,13 +1,10 @@
 #include "store/SettingsCatalogue.h"
 
-#include "app/UPrincipal.h"
 #include "platform/app/Error.h"
 
 namespace store {
 
 namespace {
-
-#define BIND(member) ControlField(&TForm1::member), #member
 
 constexpr Encoding Text = Encoding::Text;
 constexpr Encoding YesNo = Encoding::YesNo;
@@ -21,108 +18,106 @@ constexpr Encoding MemoText = Encoding::MemoText;
 constexpr Encoding FlagString = Encoding::FlagString;
 constexpr Encoding PriceLimit = Encoding::PriceLimit;
 
-// Load name, save name, encoding, control; grouped by the page of the control.
+// Load name, save name, encoding, control's object name; grouped by the page of the control.
 const std::vector<Column> kColumns = {
     // " Parâmetros NFCe"
-    {"NFCE_NUMERO", "NFCE_NUMERO", Text, BIND(NFCeNumero)},
-    {"NFCE_SERIE", "NFCE_SERIE", Text, BIND(NFCeSerie)},
-    {"NFCE_AMBIENTE", "NFCE_AMBIENTE", ItemIndex, BIND(NFCeAmbiente)},
-    {"NFCE_PASTA_CANCELADAS", "NFCE_PASTA_CANCELADAS", Text, BIND(NFCeCancelados)},
-    {"NFCE_PASTA_CONTINGENCIAS", "NFCE_PASTA_CONTINGENCIAS", Text, BIND(NFCeContigencias)},
-    {"NFCE_PASTA_TRANSMITIDAS", "NFCE_PASTA_TRANSMITIDAS", Text, BIND(NFCeTransmitidos)},
-    {"NFCE_PASTA_VALIDADAS", "NFCE_PASTA_VALIDADAS", Text, BIND(NFCeValidadas)},
-    {"NFCE_PASTA_PDF", "NFCE_PASTA_PDF", Text, BIND(NFCePDF)},
-    {"PASTA_XML_COMPROVANTES", "PASTA_XML_COMPROVANTES", Text, BIND(XMLComprovante)},
-    {"NFCE_ID_TOKEN", "NFCE_ID_TOKEN", Text, BIND(edtIDtoken)},
-    {"NFCE_TOKEN", "NFCE_TOKEN", Text, BIND(edtToken)},
-    {"NFCE_NUMERO_SERIE_CERTIFICADO", "NFCE_NUMERO_SERIE_CERTIFICADO", Text, BIND(edtNumeroSerieCertificado)},
-    {"NFCE_FORMA_EMISSAO", "NFCE_FORMA_EMISSAO", ItemIndex, BIND(rgFormaEmissao)},
-    {"NFCE_TIPO_DANFE", "NFCE_TIPO_DANFE", ItemIndex, BIND(rgTipoDanfe)},
-    {"NFCE_UF", "NFCE_UF", TextLookup, BIND(CBUF)},
-    {"NFCE_GERAR_XML", "NFCE_GERAR_XML", YesNo, BIND(rgGerarXML)},
-    {"NFCE_PATHSALVAR", "NFCE_PATHSALVAR", Text, BIND(edtPathSalvar)},
-    {"NFCE_CFOP_PADRAO_VENDA", "NFCE_CFOP_PADRAO_VENDA", Text, BIND(edtCFOPPadrao)},
-    {"NFCE_IMPRIMIR_DANFE", "NFCE_IMPRIMIR_DANFE", YesNo, BIND(rgImprimirDANFE)},
-    {"NFCE_MOSTRAPREVIEW_DANFE", "NFCE_MOSTRAPREVIEW_DANFE", YesNo, BIND(rgPreviewDanfe)},
-    {"NFCE_GERAR_PDF", "NFCE_GERAR_PDF", YesNo, BIND(rgPDF)},
+    {"NFCE_NUMERO", "NFCE_NUMERO", Text, "NFCeNumero"},
+    {"NFCE_SERIE", "NFCE_SERIE", Text, "NFCeSerie"},
+    {"NFCE_AMBIENTE", "NFCE_AMBIENTE", ItemIndex, "NFCeAmbiente"},
+    {"NFCE_PASTA_CANCELADAS", "NFCE_PASTA_CANCELADAS", Text, "NFCeCancelados"},
+    {"NFCE_PASTA_CONTINGENCIAS", "NFCE_PASTA_CONTINGENCIAS", Text, "NFCeContigencias"},
+    {"NFCE_PASTA_TRANSMITIDAS", "NFCE_PASTA_TRANSMITIDAS", Text, "NFCeTransmitidos"},
+    {"NFCE_PASTA_VALIDADAS", "NFCE_PASTA_VALIDADAS", Text, "NFCeValidadas"},
+    {"NFCE_PASTA_PDF", "NFCE_PASTA_PDF", Text, "NFCePDF"},
+    {"PASTA_XML_COMPROVANTES", "PASTA_XML_COMPROVANTES", Text, "XMLComprovante"},
+    {"NFCE_ID_TOKEN", "NFCE_ID_TOKEN", Text, "edtIDtoken"},
+    {"NFCE_TOKEN", "NFCE_TOKEN", Text, "edtToken"},
+    {"NFCE_NUMERO_SERIE_CERTIFICADO", "NFCE_NUMERO_SERIE_CERTIFICADO", Text, "edtNumeroSerieCertificado"},
+    {"NFCE_FORMA_EMISSAO", "NFCE_FORMA_EMISSAO", ItemIndex, "rgFormaEmissao"},
+    {"NFCE_TIPO_DANFE", "NFCE_TIPO_DANFE", ItemIndex, "rgTipoDanfe"},
+    {"NFCE_UF", "NFCE_UF", TextLookup, "CBUF"},
+    {"NFCE_GERAR_XML", "NFCE_GERAR_XML", YesNo, "rgGerarXML"},
+    {"NFCE_PATHSALVAR", "NFCE_PATHSALVAR", Text, "edtPathSalvar"},
+    {"NFCE_CFOP_PADRAO_VENDA", "NFCE_CFOP_PADRAO_VENDA", Text, "edtCFOPPadrao"},
+    {"NFCE_IMPRIMIR_DANFE", "NFCE_IMPRIMIR_DANFE", YesNo, "rgImprimirDANFE"},
+    {"NFCE_MOSTRAPREVIEW_DANFE", "NFCE_MOSTRAPREVIEW_DANFE", YesNo, "rgPreviewDanfe"},
+    {"NFCE_GERAR_PDF", "NFCE_GERAR_PDF", YesNo, "rgPDF"},
     // "Parametros SAT"
-    {"COD_ATIV_SAT", "COD_ATIV_SAT", Text, BIND(edit_cod_ativ)},
-    {"SAT_AC", "SAT_AC", MemoText, BIND(mmo_sat_ac)},
+    {"COD_ATIV_SAT", "COD_ATIV_SAT", Text, "edit_cod_ativ"},
+    {"SAT_AC", "SAT_AC", MemoText, "mmo_sat_ac"},
     // "PDV"
-    {"COD_CAIXA", "COD_CAIXA", SpinNumber, BIND(seNumCaixa)},
-    {"IMPRESSORA_TIPO", "IMPRESSORA_TIPO", ItemIndex, BIND(cbTipoImpressora)},
-    {"IMPRESSORA_PORTA", "IMPRESSORA_PORTA", Text, BIND(edtImpPort)},
-    {"IMPRESSORA_MODELO", "IMPRESSORA_MODELO", TextLookup, BIND(cbImpressora)},
-    {"GAVETA_TIPO", "GAVETA_TIPO", ItemIndex, BIND(cbTipoGaveta)},
-    {"GAVETA_PORTA", "GAVETA_PORTA", Text, BIND(edtgavport)},
-    {"BALANCA_MODELO", "BALANCA_MODELO", ItemIndex, BIND(cbTipoBalancaCheck)},
-    {"BALANCA_PORTA", "BALANCA_PORTA", Text, BIND(edtBalPort)},
-    {"BALANCA_VELOCIDADE", "BALANCA_VELOCIDADE", NumberAsText, BIND(EdtBalVel)},
-    {"BALANCA_TIMEOUT", "BALANCA_TIMEOUT", NumberText, BIND(edtBalTime)},
-    {"BALANCA_NDIGITOS", "BALANCA_NDIGITOS", SpinNumber, BIND(seDigitos)},
-    {"BALANCA_PUXA_PESO", "BALANCA_PUXA_PESO", InvertedCheck, BIND(chkbalaca_puxa_peso)},
-    {"CAIXA_ALOGIN", "CAIXA_ALOGIN", YesNo, BIND(rgACaixaLogin)},
-    {"AUTORIZA_CAN_ITEM", "AUTORIZA_CAN_ITEM", InvertedCheck, BIND(cbCanItem)},
-    {"AUTORIZA_CAN_CUPOM", "AUTORIZA_CAN_CUPOM", InvertedCheck, BIND(cbCanCupom)},
-    {"AUTORIZA_DESC_ACRES", "AUTORIZA_DESC_ACRES", InvertedCheck, BIND(cbDarDescAsc)},
-    {"AUTORIZA_FECHAMENTO", "AUTORIZA_FECHAMENTO", InvertedCheck, BIND(cbSenhaFechamento)},
-    {"CADASTRA_CHEQUE", "CADASTRA_CHEQUE", InvertedCheck, BIND(cbCadCheque)},
-    {"CADASTRA_CRED", "CADASTRA_CRED", InvertedCheck, BIND(cbCadCred)},
-    {"IDENTIFICA_VENDEDOR", "IDENTIFICA_VENDEDOR", InvertedCheck, BIND(cbVendedor)},
-    {"HAB_IMG_PRODUTO", "HAB_IMG_PRODUTO", YesNo, BIND(rgImgProduto)},
-    {"CAMINHO_IMG_PRODUTO", "CAMINHO_IMG_PRODUTO", Text, BIND(edtImgProduto)},
-    {"LIMITE_PRECO", "LIMITE_PRECO", PriceLimit, BIND(CkLimitaPreço)},
-    {"CONFERE_CASA_DECIMAL", "CONFERE_CASA_DECIMAL", YesNo, BIND(rgCasaDecimal)},
-    {"ATIVA_PRE_VENDA", "ATIVA_PRE_VENDA", YesNo, BIND(rgPreVenda)},
-    {"HAB_TEF", "HAB_TEF", YesNo, BIND(rgTef)},
-    {"DANFE_COPIAS", "DANFE_COPIAS", NumberAsText, BIND(edtnumcopias)},
-    {"DESC_ACRES", "DESC_ACRES", FlagString, BIND(chklstdescacre)},
-    {"HAB_TOUCH", "HAB_TOUCH", YesNo, BIND(rgtouch)},
-    {"HAB_2V_SANGRIA", "HAB_2V_SANGRIA", YesNo, BIND(rgSangria)},
-    {"EXIBE_ESTQ_VENDA", "EXIBE_ESTQ_VENDA", YesNo, BIND(rgmostra_estq_venda)},
-    {"PERGUNTA_EMAIL", "PERGUNTA_EMAIL", YesNo, BIND(rg_nfce_email)},
-    {"ENVIA_EST", "ENVIA_EST", YesNo, BIND(rg_est)},
-    {"SOLICITA_DES", "SOLICITA_DES", YesNo, BIND(rg_desliga)},
-    {"IMP_PRODUTOS", "IMP_PRODUTOS", YesNo, BIND(rg_imp_produto)},
+    {"COD_CAIXA", "COD_CAIXA", SpinNumber, "seNumCaixa"},
+    {"IMPRESSORA_TIPO", "IMPRESSORA_TIPO", ItemIndex, "cbTipoImpressora"},
+    {"IMPRESSORA_PORTA", "IMPRESSORA_PORTA", Text, "edtImpPort"},
+    {"IMPRESSORA_MODELO", "IMPRESSORA_MODELO", TextLookup, "cbImpressora"},
+    {"GAVETA_TIPO", "GAVETA_TIPO", ItemIndex, "cbTipoGaveta"},
+    {"GAVETA_PORTA", "GAVETA_PORTA", Text, "edtgavport"},
+    {"BALANCA_MODELO", "BALANCA_MODELO", ItemIndex, "cbTipoBalancaCheck"},
+    {"BALANCA_PORTA", "BALANCA_PORTA", Text, "edtBalPort"},
+    {"BALANCA_VELOCIDADE", "BALANCA_VELOCIDADE", NumberAsText, "EdtBalVel"},
+    {"BALANCA_TIMEOUT", "BALANCA_TIMEOUT", NumberText, "edtBalTime"},
+    {"BALANCA_NDIGITOS", "BALANCA_NDIGITOS", SpinNumber, "seDigitos"},
+    {"BALANCA_PUXA_PESO", "BALANCA_PUXA_PESO", InvertedCheck, "chkbalaca_puxa_peso"},
+    {"CAIXA_ALOGIN", "CAIXA_ALOGIN", YesNo, "rgACaixaLogin"},
+    {"AUTORIZA_CAN_ITEM", "AUTORIZA_CAN_ITEM", InvertedCheck, "cbCanItem"},
+    {"AUTORIZA_CAN_CUPOM", "AUTORIZA_CAN_CUPOM", InvertedCheck, "cbCanCupom"},
+    {"AUTORIZA_DESC_ACRES", "AUTORIZA_DESC_ACRES", InvertedCheck, "cbDarDescAsc"},
+    {"AUTORIZA_FECHAMENTO", "AUTORIZA_FECHAMENTO", InvertedCheck, "cbSenhaFechamento"},
+    {"CADASTRA_CHEQUE", "CADASTRA_CHEQUE", InvertedCheck, "cbCadCheque"},
+    {"CADASTRA_CRED", "CADASTRA_CRED", InvertedCheck, "cbCadCred"},
+    {"IDENTIFICA_VENDEDOR", "IDENTIFICA_VENDEDOR", InvertedCheck, "cbVendedor"},
+    {"HAB_IMG_PRODUTO", "HAB_IMG_PRODUTO", YesNo, "rgImgProduto"},
+    {"CAMINHO_IMG_PRODUTO", "CAMINHO_IMG_PRODUTO", Text, "edtImgProduto"},
+    {"LIMITE_PRECO", "LIMITE_PRECO", PriceLimit, "CkLimitaPreço"},
+    {"CONFERE_CASA_DECIMAL", "CONFERE_CASA_DECIMAL", YesNo, "rgCasaDecimal"},
+    {"ATIVA_PRE_VENDA", "ATIVA_PRE_VENDA", YesNo, "rgPreVenda"},
+    {"HAB_TEF", "HAB_TEF", YesNo, "rgTef"},
+    {"DANFE_COPIAS", "DANFE_COPIAS", NumberAsText, "edtnumcopias"},
+    {"DESC_ACRES", "DESC_ACRES", FlagString, "chklstdescacre"},
+    {"HAB_TOUCH", "HAB_TOUCH", YesNo, "rgtouch"},
+    {"HAB_2V_SANGRIA", "HAB_2V_SANGRIA", YesNo, "rgSangria"},
+    {"EXIBE_ESTQ_VENDA", "EXIBE_ESTQ_VENDA", YesNo, "rgmostra_estq_venda"},
+    {"PERGUNTA_EMAIL", "PERGUNTA_EMAIL", YesNo, "rg_nfce_email"},
+    {"ENVIA_EST", "ENVIA_EST", YesNo, "rg_est"},
+    {"SOLICITA_DES", "SOLICITA_DES", YesNo, "rg_desliga"},
+    {"IMP_PRODUTOS", "IMP_PRODUTOS", YesNo, "rg_imp_produto"},
     // "Comandas / Mesas"
-    {"HABILITA_IMP_COZ", "HABILITA_IMP_COZ", YesNo, BIND(rg_imp_coz)},
-    {"IMPRESSORA_COZINHA_PORTA", "IMPRESSORA_COZINHA_PORTA", Text, BIND(edtImpCozinhaPort)},
-    {"Qt_mesa", "QT_MESA", Text, BIND(edit_qt_mesa)},
+    {"HABILITA_IMP_COZ", "HABILITA_IMP_COZ", YesNo, "rg_imp_coz"},
+    {"IMPRESSORA_COZINHA_PORTA", "IMPRESSORA_COZINHA_PORTA", Text, "edtImpCozinhaPort"},
+    {"Qt_mesa", "QT_MESA", Text, "edit_qt_mesa"},
     // "Posto"
-    {"PERGUNTA_Placa", "PERGUNTA_PLACA", YesNo, BIND(rg_placa)},
-    {"HOST_POSTO", "HOST_POSTO", Text, BIND(edit_host_posto)},
-    {"IMP_ENC", "IMP_ENC", YesNo, BIND(rg_enc)},
+    {"PERGUNTA_Placa", "PERGUNTA_PLACA", YesNo, "rg_placa"},
+    {"HOST_POSTO", "HOST_POSTO", Text, "edit_host_posto"},
+    {"IMP_ENC", "IMP_ENC", YesNo, "rg_enc"},
     // "Configurações"
-    {"MODULO_ATIVADO", "MODULO_ATIVADO", YesNo, BIND(rgModuloe)},
-    {"MODULO_TIPO", "MODULO_TIPO", TextLookup, BIND(rgModuloTipo)},
-    {"MOSTRA_BALAO_PRODUTO", "MOSTRA_BALAO_PRODUTO", YesNo, BIND(rgmsgproduto)},
-    {"PERGUNTA_IMPRESSAO", "PERGUNTA_IMPRESSAO", YesNo, BIND(rgperguntaimpressao)},
-    {"SOLICITA_ID_CUPOM", "SOLICITA_ID_CUPOM", YesNo, BIND(rgsolicitacodcupom)},
-    {"TIPODANFENFCE", "TIPODANFENFCE", ItemIndex, BIND(rgDanfeImpressora)},
-    {"TIPO_Z", "TIPO_Z", ItemIndex, BIND(rgtiporz)},
-    {"BLOCK_ESTQ_NEG", "BLOCK_ESTQ_NEG", YesNo, BIND(rgblockestoque)},
-    {"QTD_VIAS_FECHAMENTO", "QTD_VIAS_FECHAMENTO", SpinNumber, BIND(seViasFechamento)},
-    {"FECHAMENTO_AGRUPARVENDEDOR", "FECHAMENTO_AGRUPARVENDEDOR", YesNo, BIND(rgFechamento_agrupado)},
-    {"HAB_LOGO", "HAB_LOGO", YesNo, BIND(rgLogo)},
-    {"CAMINHO_LOGO", "CAMINHO_LOGO", Text, BIND(edit_logo)},
-    {"PERGUNTAR_NFCE", "PERGUNTAR_NFCE", YesNo, BIND(rg_pergunta_nfce)},
-    {"ATIVA_N_FISCAL", "ATIVA_N_FISCAL", YesNo, BIND(rgAtiva_n_fiscal)},
-    {"PERGUNTA_DELIVERY", "PERGUNTA_DELIVERY", YesNo, BIND(rg_delivery)},
-    {"FORMAS_PGTO", "FORMAS_PGTO", FlagString, BIND(chklstformas)},
-    {"BANCO_HOST", "BANCO_HOST", Text, BIND(edit_server)},
-    {"BANCO_CAMINHO_BASE", "BANCO_CAMINHO_BASE", Text, BIND(edit_caminho)},
-    {"ID_EMITENTE", "ID_EMITENTE", Text, BIND(edit_ID_Emitente)},
-    {"TEXTO_RODAPE", "TEXTO_RODAPE", MemoText, BIND(mmoTextoRodape)},
-    {"EMAIL_ENDREC", "EMAIL_ENDREC", Text, BIND(edit_recemail)},
-    {"EMAIL_OP", "EMAIL_OP", FlagString, BIND(chklstconfigemail)},
-    {"HABILITA_MESA", "HABILITA_MESA", YesNo, BIND(rg_mesa)},
-    {"WEB", "WEB", YesNo, BIND(rgweb)},
-    {"HAB_POSTO", "HAB_POSTO", YesNo, BIND(rg_posto)},
-    {"IMP_FECHAMENTO", "IMP_FECHAMENTO", YesNo, BIND(rg_fechamento)},
-    {"NFCE_SAT", "NFCE_SAT", ItemIndex, BIND(rg_sat)},
+    {"MODULO_ATIVADO", "MODULO_ATIVADO", YesNo, "rgModuloe"},
+    {"MODULO_TIPO", "MODULO_TIPO", TextLookup, "rgModuloTipo"},
+    {"MOSTRA_BALAO_PRODUTO", "MOSTRA_BALAO_PRODUTO", YesNo, "rgmsgproduto"},
+    {"PERGUNTA_IMPRESSAO", "PERGUNTA_IMPRESSAO", YesNo, "rgperguntaimpressao"},
+    {"SOLICITA_ID_CUPOM", "SOLICITA_ID_CUPOM", YesNo, "rgsolicitacodcupom"},
+    {"TIPODANFENFCE", "TIPODANFENFCE", ItemIndex, "rgDanfeImpressora"},
+    {"TIPO_Z", "TIPO_Z", ItemIndex, "rgtiporz"},
+    {"BLOCK_ESTQ_NEG", "BLOCK_ESTQ_NEG", YesNo, "rgblockestoque"},
+    {"QTD_VIAS_FECHAMENTO", "QTD_VIAS_FECHAMENTO", SpinNumber, "seViasFechamento"},
+    {"FECHAMENTO_AGRUPARVENDEDOR", "FECHAMENTO_AGRUPARVENDEDOR", YesNo, "rgFechamento_agrupado"},
+    {"HAB_LOGO", "HAB_LOGO", YesNo, "rgLogo"},
+    {"CAMINHO_LOGO", "CAMINHO_LOGO", Text, "edit_logo"},
+    {"PERGUNTAR_NFCE", "PERGUNTAR_NFCE", YesNo, "rg_pergunta_nfce"},
+    {"ATIVA_N_FISCAL", "ATIVA_N_FISCAL", YesNo, "rgAtiva_n_fiscal"},
+    {"PERGUNTA_DELIVERY", "PERGUNTA_DELIVERY", YesNo, "rg_delivery"},
+    {"FORMAS_PGTO", "FORMAS_PGTO", FlagString, "chklstformas"},
+    {"BANCO_HOST", "BANCO_HOST", Text, "edit_server"},
+    {"BANCO_CAMINHO_BASE", "BANCO_CAMINHO_BASE", Text, "edit_caminho"},
+    {"ID_EMITENTE", "ID_EMITENTE", Text, "edit_ID_Emitente"},
+    {"TEXTO_RODAPE", "TEXTO_RODAPE", MemoText, "mmoTextoRodape"},
+    {"EMAIL_ENDREC", "EMAIL_ENDREC", Text, "edit_recemail"},
+    {"EMAIL_OP", "EMAIL_OP", FlagString, "chklstconfigemail"},
+    {"HABILITA_MESA", "HABILITA_MESA", YesNo, "rg_mesa"},
+    {"WEB", "WEB", YesNo, "rgweb"},
+    {"HAB_POSTO", "HAB_POSTO", YesNo, "rg_posto"},
+    {"IMP_FECHAMENTO", "IMP_FECHAMENTO", YesNo, "rg_fechamento"},
+    {"NFCE_SAT", "NFCE_SAT", ItemIndex, "rg_sat"},
 };
-
-#undef BIND
 
 // Loading fills the controls in this order. The page switches come late, so their
 // rules run once the pages' own controls are filled; the flag strings follow the
@@ -345,11 +340,6 @@ const Column& column(const QString& name)
         if (name.compare(QLatin1String(c.loadName), Qt::CaseInsensitive) == 0)
             return c;
     throw pdv::Error(QStringLiteral("Coluna desconhecida nas configurações: %1").arg(name));
-}
-
-QWidget* controlOf(TForm1& form, const Column& column)
-{
-    return std::visit([&form](auto field) -> QWidget* { return form.*field; }, column.control);
 }
 
 } // namespace store

@@ -2,21 +2,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <variant>
 #include <vector>
 
-class QWidget;
-class TCheckBox;
-class TCheckListBox;
-class TComboBox;
-class TEdit;
-class TForm1;
-class TMemo;
-class TRadioGroup;
-class TSpinEdit;
-
-// The settings record: the columns of the one PARAMETROS row, each bound to the
-// window control that shows it and to the encoding that turns one into the other.
+// The settings record: the columns of the one PARAMETROS row, each with the
+// encoding that turns its stored value into a control's state and back, and the
+// object name of the window control that shows it.
 namespace store {
 
 enum class Encoding {
@@ -33,17 +23,11 @@ enum class Encoding {
     PriceLimit,    // check box with the limit's edit
 };
 
-// The window field that holds a column's control.
-using ControlField =
-    std::variant<TEdit * TForm1::*, TComboBox * TForm1::*, TRadioGroup * TForm1::*, TCheckBox * TForm1::*,
-                 TSpinEdit * TForm1::*, TMemo * TForm1::*, TCheckListBox * TForm1::*>;
-
 struct Column
 {
     const char* loadName; // as loading asks for it
     const char* saveName; // as saving asks for it (the same column, letter case aside)
     Encoding encoding;
-    ControlField control;
     const char* controlName; // the control's object name (UTF-8)
 };
 
@@ -57,8 +41,5 @@ const QStringList& saveOrder();
 
 // The column with this load or save name, compared without regard to case.
 const Column& column(const QString& name);
-
-// The control bound to a column in a given window; null when it does not exist.
-QWidget* controlOf(TForm1& form, const Column& column);
 
 } // namespace store

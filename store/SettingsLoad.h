@@ -1,15 +1,21 @@
 #pragma once
 
-class TForm1;
+#include "store/SettingsRow.h"
+
+#include <QStringList>
+
+namespace db {
+class Query;
+}
 
 namespace store {
 
-// Fills every control of the window from the settings row of the database now
-// connected: the operating-mode pages from the stored mode, the payment methods
-// of table formas, then each column by its encoding in load order (the page
-// rules run as their switches change). Writes nothing and leaves the settings
-// query open on its row. A failure stops at the failing step; what was filled
-// stays filled.
-void loadSettings(TForm1& form);
+// Reads the settings row anew from the database now connected: the query is
+// closed and opened again, and stays open. Its first row is the settings record.
+SettingsRow readSettingsRow(db::Query& settings);
+
+// The names of the payment methods of table formas, in the order their flags
+// are stored. The query stays open.
+QStringList readPaymentMethods(db::Query& query);
 
 } // namespace store

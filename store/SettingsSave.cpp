@@ -1,24 +1,77 @@
 #include "store/SettingsSave.h"
 
-#include "app/UPrincipal.h"
+#include "platform/app/Error.h"
+#include "platform/db/Query.h"
 #include "store/ConnectionChain.h"
-#include "store/SettingsBinding.h"
 #include "store/SettingsCatalogue.h"
 
 namespace store {
 
-void saveSettings(TForm1& form)
+namespace {
+
+std::size_t positionOf(const Column& column)
 {
-    db::Query& row = *form.qr_config;
+    return std::size_t(&column - catalogue().data());
+}
+
+// True when the stored value moved away from the snapshot while the control
+// still gives what it gave right after loading: someone else wrote it.
+bool changedOnlyByOthers(const LoadedSettings& loaded, const Column& column, const db::Value& stored,
+                         const ControlValue& value)
+{
+    const int index = loaded.snapshot.indexOf(QString::fromLatin1(column.saveName));
+    if (index < 0 || stored == loaded.snapshot.values()[std::size_t(index)])
+        return false;
+    const std::optional<ControlValue>& afterLoad = loaded.afterLoad[positionOf(column)];
+    return afterLoad && *afterLoad == value;
+}
+
+} // namespace
+
+LoadedSettings LoadedSettings::capture(SettingsRow snapshot, const ControlValueOf& controlValue)
+{
+    LoadedSettings loaded;
+    loaded.snapshot = std::move(snapshot);
+    loaded.afterLoad.reserve(catalogue().size());
+    for (const Column& column : catalogue()) {
+        try {
+            loaded.afterLoad.emplace_back(controlValue(column));
+        } catch (const pdv::Error&) {
+            loaded.afterLoad.emplace_back(std::nullopt);
+        }
+    }
+    return loaded;
+}
+
+void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loaded,
+                  const ControlValueOf& controlValue, const BeforeWrite& beforeWrite)
+{
     row.close();
     row.clearSql();
-    row.addSqlLine(form.rg_modo_conexao->itemIndex() == FirebirdMode
-                       ? QStringLiteral("Select first 1 * from parametros")
-                       : QStringLiteral("Select top 1 * from parametros"));
+    row.addSqlLine(mode == FirebirdMode ? QStringLiteral("Select first 1 * from parametros")
+                                        : QStringLiteral("Select top 1 * from parametros"));
     row.open();
+    const bool updating = !row.isEmpty();
     row.edit();
-    for (const QString& name : saveOrder())
-        saveColumn(form, column(name), row);
+    int written = 0;
+    for (const QString& name : saveOrder()) {
+        const Column& column = store::column(name);
+        db::Field field = row.field(QString::fromLatin1(column.saveName));
+        const ControlValue value = controlValue(column);
+        if (updating && loaded && changedOnlyByOthers(*loaded, column, field.value(), value))
+            continue;
+        if (const int* number = std::get_if<int>(&value))
+            field.setAsInteger(*number);
+        else
+            field.setAsString(std::get<QString>(value));
+        ++written;
+    }
+    if (updating && written == 0) {
+        row.close(); // another program already stored everything this save holds
+        return;
+    }
+    if (beforeWrite && updating)
+        beforeWrite(SettingsRow::fromQuery(row));
     row.post();
 }
 

@@ -4,6 +4,7 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "store/SettingsCatalogue.h"
+#include "ui/SettingsBinding.h"
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingDrivers.h"
@@ -378,8 +379,8 @@ void TestLoadSettings::emptyTableShowsDefaults()
         case Encoding::YesNo:
         case Encoding::ItemIndex:
             expected =
-                qobject_cast<TComboBox*>(store::controlOf(*form, column))
-                    ? qobject_cast<TComboBox*>(store::controlOf(*form, column))->itemText(0).prepend("0:")
+                qobject_cast<TComboBox*>(ui::controlOf(*form, column))
+                    ? qobject_cast<TComboBox*>(ui::controlOf(*form, column))->itemText(0).prepend("0:")
                     : "0";
             break;
         case Encoding::InvertedCheck:
@@ -395,7 +396,7 @@ void TestLoadSettings::emptyTableShowsDefaults()
             expected = "0";
             break;
         case Encoding::FlagString:
-            expected = QString(qobject_cast<TCheckListBox*>(store::controlOf(*form, column))->count(), u'0');
+            expected = QString(qobject_cast<TCheckListBox*>(ui::controlOf(*form, column))->count(), u'0');
             break;
         case Encoding::PriceLimit:
             expected = "checked  shown";

@@ -4,6 +4,7 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "store/SettingsCatalogue.h"
+#include "ui/SettingsBinding.h"
 #include "support/FakeDialogs.h"
 
 #include <QSet>
@@ -97,7 +98,7 @@ void TestSettingsCatalogue::controlsExistUnderTheirNames()
     pdv::Application app(dialogs);
     TForm1 form;
     for (const store::Column& c : store::catalogue()) {
-        QWidget* control = store::controlOf(form, c);
+        QWidget* control = ui::controlOf(form, c);
         QVERIFY2(control, c.controlName);
         QCOMPARE(control->objectName(), QString::fromUtf8(c.controlName));
         QCOMPARE(form.findChild<QWidget*>(QString::fromUtf8(c.controlName)), control);
@@ -110,7 +111,7 @@ void TestSettingsCatalogue::controlsAreOfTheirEncodingsKind()
     pdv::Application app(dialogs);
     TForm1 form;
     for (const store::Column& c : store::catalogue()) {
-        QWidget* w = store::controlOf(form, c);
+        QWidget* w = ui::controlOf(form, c);
         QVERIFY2(w, c.controlName);
         const QByteArray what = QByteArray(c.loadName) + " / " + c.controlName;
         switch (c.encoding) {
@@ -180,7 +181,7 @@ void TestSettingsCatalogue::indexedItemsAreTheRecordsItems()
         {"EMAIL_OP", {"Fechamento"}},
     };
     for (const auto& [name, items] : expected) {
-        QWidget* w = store::controlOf(form, store::column(QString::fromLatin1(name)));
+        QWidget* w = ui::controlOf(form, store::column(QString::fromLatin1(name)));
         QVERIFY2(w, name);
         QStringList actual;
         if (auto* group = qobject_cast<TRadioGroup*>(w))

@@ -6,7 +6,7 @@
 #include "platform/widgets/TCheckListBox.h"
 #include "platform/widgets/TRadioGroup.h"
 #include "platform/widgets/TSpinEdit.h"
-#include "store/Encodings.h"
+#include "ui/Encodings.h"
 #include "store/IntegerText.h"
 #include "support/FakeDialogs.h"
 #include "ui/PageRules.h"
@@ -110,9 +110,9 @@ void TestSettingsEncodings::radioItemIndex()
     TRadioGroup group;
     group.setItems(items);
     group.setItemIndex(before);
-    store::loadItemIndex(group, stored);
+    ui::loadItemIndex(group, stored);
     QCOMPARE(group.itemIndex(), shown);
-    QCOMPARE(store::saveItemIndex(group), shown);
+    QCOMPARE(ui::saveItemIndex(group), shown);
 }
 
 void TestSettingsEncodings::radioLoadRaisesRuleOnlyOnChange()
@@ -121,12 +121,12 @@ void TestSettingsEncodings::radioLoadRaisesRuleOnlyOnChange()
     group.setItems({"Sim", "Não"});
     int runs = 0;
     group.onClick = [&] { ++runs; };
-    store::loadItemIndex(group, 1);
-    store::loadItemIndex(group, 5); // clamped to the item already selected
+    ui::loadItemIndex(group, 1);
+    ui::loadItemIndex(group, 5); // clamped to the item already selected
     QCOMPARE(runs, 1);
-    store::loadItemIndex(group, -2);
+    ui::loadItemIndex(group, -2);
     QCOMPARE(runs, 1);
-    store::loadItemIndex(group, 0);
+    ui::loadItemIndex(group, 0);
     QCOMPARE(runs, 2);
 }
 
@@ -150,10 +150,10 @@ void TestSettingsEncodings::comboItemIndex()
     box.addItems({"Sem Impressora", "Não Fiscal"});
     box.setCurrentIndex(-1);
     box.setEditText("Sem Impressora"); // the layout's text, no item selected
-    store::loadItemIndex(box, stored);
+    ui::loadItemIndex(box, stored);
     QCOMPARE(box.currentIndex(), index);
     QCOMPARE(box.currentText(), text);
-    QCOMPARE(store::saveItemIndex(box), index);
+    QCOMPARE(ui::saveItemIndex(box), index);
 }
 
 // A box showing typed text is not showing its selected item any more.
@@ -161,9 +161,9 @@ void TestSettingsEncodings::comboTypedOverSelectionSavesNone()
 {
     TComboBox box;
     box.addItems({"Sem Gaveta", "Gaveta ImpNãoFiscal"});
-    store::loadItemIndex(box, 1);
+    ui::loadItemIndex(box, 1);
     box.setEditText("Gaveta USB");
-    QCOMPARE(store::saveItemIndex(box), -1);
+    QCOMPARE(ui::saveItemIndex(box), -1);
 }
 
 void TestSettingsEncodings::invertedCheck_data()
@@ -185,9 +185,9 @@ void TestSettingsEncodings::invertedCheck()
     for (bool before : {false, true}) {
         TCheckBox check;
         check.setChecked(before);
-        store::loadInvertedCheck(check, stored);
+        ui::loadInvertedCheck(check, stored);
         QCOMPARE(check.isChecked(), checked);
-        QCOMPARE(store::saveInvertedCheck(check), saved);
+        QCOMPARE(ui::saveInvertedCheck(check), saved);
     }
 }
 
@@ -210,9 +210,9 @@ void TestSettingsEncodings::spinNumber()
     TSpinEdit spin;
     spin.setRange(1, 999);
     spin.setValue(5);
-    store::loadSpinNumber(spin, stored);
+    ui::loadSpinNumber(spin, stored);
     QCOMPARE(spin.value(), shown);
-    QCOMPARE(store::saveSpinNumber(spin), shown);
+    QCOMPARE(ui::saveSpinNumber(spin), shown);
 }
 
 // What the technician typed and has not yet left: the number shown is saved;
@@ -240,7 +240,7 @@ void TestSettingsEncodings::spinTypedText()
     QTest::keyClick(&spin, Qt::Key_Delete);
     QTest::keyClicks(&spin, typed);
     QCOMPARE(spin.cleanText(), typed);
-    QCOMPARE(store::saveSpinNumber(spin), saved);
+    QCOMPARE(ui::saveSpinNumber(spin), saved);
 }
 
 void TestSettingsEncodings::comboTextLookup_data()
@@ -272,12 +272,12 @@ void TestSettingsEncodings::comboTextLookup()
     const int initial = box.findText(initialText);
     box.setCurrentIndex(initial);
     box.setEditText(initialText);
-    store::loadTextLookup(box, stored);
+    ui::loadTextLookup(box, stored);
     QCOMPARE(box.currentIndex(), index);
     QCOMPARE(box.currentText(), shown);
-    QCOMPARE(store::saveTextLookup(box), shown);
+    QCOMPARE(ui::saveTextLookup(box), shown);
     box.setEditText("Mato Grosso");
-    QCOMPARE(store::saveTextLookup(box), QStringLiteral("Mato Grosso"));
+    QCOMPARE(ui::saveTextLookup(box), QStringLiteral("Mato Grosso"));
 }
 
 void TestSettingsEncodings::radioTextLookup_data()
@@ -301,10 +301,10 @@ void TestSettingsEncodings::radioTextLookup()
     TRadioGroup group;
     group.setItems({"Duvoruzuv", "Murvanto"});
     group.setItemIndex(before);
-    store::loadTextLookup(group, stored);
+    ui::loadTextLookup(group, stored);
     QCOMPARE(group.itemIndex(), index);
     QString saved;
-    QCOMPARE(errorOf([&] { saved = store::saveTextLookup(group); }), error);
+    QCOMPARE(errorOf([&] { saved = ui::saveTextLookup(group); }), error);
     if (error.isEmpty())
         QCOMPARE(saved, group.items().at(index));
 }
@@ -349,17 +349,17 @@ void TestSettingsEncodings::wholeNumber()
 void TestSettingsEncodings::numberTextSaveNamesTheText()
 {
     TEdit edit;
-    store::loadNumberText(edit, 0);
+    ui::loadNumberText(edit, 0);
     QCOMPARE(edit.text(), QStringLiteral("0"));
-    QCOMPARE(store::saveNumberText(edit), 0);
-    store::loadNumberText(edit, QString());
-    QCOMPARE(errorOf([&] { store::saveNumberText(edit); }),
+    QCOMPARE(ui::saveNumberText(edit), 0);
+    ui::loadNumberText(edit, QString());
+    QCOMPARE(errorOf([&] { ui::saveNumberText(edit); }),
              QStringLiteral("'' is not a valid integer value"));
     edit.setText("9600 bps");
-    QCOMPARE(errorOf([&] { store::saveNumberText(edit); }),
+    QCOMPARE(errorOf([&] { ui::saveNumberText(edit); }),
              QStringLiteral("'9600 bps' is not a valid integer value"));
-    store::loadNumberText(edit, -2147483647 - 1);
-    QCOMPARE(store::saveNumberText(edit), std::numeric_limits<int>::min());
+    ui::loadNumberText(edit, -2147483647 - 1);
+    QCOMPARE(ui::saveNumberText(edit), std::numeric_limits<int>::min());
 }
 
 // A typing limit restricts typing only: a longer stored text is shown and saved
@@ -368,15 +368,15 @@ void TestSettingsEncodings::textLongerThanTypingLimit()
 {
     TEdit edit;
     edit.setMaxLength(3);
-    store::loadText(edit, "ABCDE");
-    QCOMPARE(store::saveText(edit), QStringLiteral("ABCDE"));
-    store::loadText(edit, "xy");
+    ui::loadText(edit, "ABCDE");
+    QCOMPARE(ui::saveText(edit), QStringLiteral("ABCDE"));
+    ui::loadText(edit, "xy");
     QCOMPARE(edit.text(), QStringLiteral("xy"));
     QCOMPARE(edit.maxLength(), 3);
-    store::loadText(edit, QString(300, u'é'));
+    ui::loadText(edit, QString(300, u'é'));
     QCOMPARE(edit.text(), QString(300, u'é'));
-    store::loadText(edit, "  a b  ");
-    QCOMPARE(store::saveText(edit), QStringLiteral("  a b  "));
+    ui::loadText(edit, "  a b  ");
+    QCOMPARE(ui::saveText(edit), QStringLiteral("  a b  "));
 }
 
 void TestSettingsEncodings::memoText_data()
@@ -399,9 +399,9 @@ void TestSettingsEncodings::memoText()
     QFETCH(int, lines);
     QFETCH(QString, saved);
     TMemo memo;
-    store::loadMemoText(memo, stored);
+    ui::loadMemoText(memo, stored);
     QCOMPARE(memo.document()->blockCount(), lines);
-    QCOMPARE(store::saveMemoText(memo), saved);
+    QCOMPARE(ui::saveMemoText(memo), saved);
 }
 
 void TestSettingsEncodings::flagString_data()
@@ -439,9 +439,9 @@ void TestSettingsEncodings::flagString()
     list.setItems(names);
     for (int i = 0; i < items; ++i)
         list.setChecked(i, before[i]);
-    store::loadFlagString(list, stored);
+    ui::loadFlagString(list, stored);
     QCOMPARE(checks(list), after);
-    QCOMPARE(store::saveFlagString(list), saved);
+    QCOMPARE(ui::saveFlagString(list), saved);
 }
 
 void TestSettingsEncodings::priceLimit_data()
@@ -482,12 +482,12 @@ void TestSettingsEncodings::priceLimit()
         ++runs;
         ui::applyPriceLimitCheck(check, limit);
     };
-    store::loadPriceLimit(check, limit, stored, storedText);
+    ui::loadPriceLimit(check, limit, stored, storedText);
     QCOMPARE(check.isChecked(), checked);
     QCOMPARE(!limit.isHidden(), shown);
     QCOMPARE(limit.text(), text);
     QCOMPARE(runs, ruleRuns);
-    QCOMPARE(store::savePriceLimit(limit), text);
+    QCOMPARE(ui::savePriceLimit(limit), text);
 }
 
 QTEST_MAIN(TestSettingsEncodings)

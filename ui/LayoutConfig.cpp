@@ -1,4 +1,4 @@
-#include "app/UPrincipal.h"
+#include "ui/Form1Controls.h"
 #include "ui/Icons.h"
 #include "ui/LayoutKit.h"
 #include "ui/LayoutPages.h"
@@ -8,7 +8,7 @@
 
 using namespace layout;
 
-void buildConfigPage(TForm1& f)
+void buildConfigPage(Form1Controls& f)
 {
     QWidget* page = f.sTabSheet3;
 

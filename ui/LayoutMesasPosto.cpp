@@ -1,10 +1,10 @@
-#include "app/UPrincipal.h"
+#include "ui/Form1Controls.h"
 #include "ui/LayoutKit.h"
 #include "ui/LayoutPages.h"
 
 using namespace layout;
 
-void buildMesasPage(TForm1& f)
+void buildMesasPage(Form1Controls& f)
 {
     QWidget* page = f.sTabSheet4;
 
@@ -28,7 +28,7 @@ void buildMesasPage(TForm1& f)
     tabOrder({f.rg_touch_mesa, f.rg_imp_coz, f.edtImpCozinhaPort, f.edit_qt_mesa});
 }
 
-void buildPostoPage(TForm1& f)
+void buildPostoPage(Form1Controls& f)
 {
     QWidget* page = f.sTabSheet5;
 

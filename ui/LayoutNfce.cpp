@@ -1,4 +1,4 @@
-#include "app/UPrincipal.h"
+#include "ui/Form1Controls.h"
 #include "ui/Icons.h"
 #include "ui/LayoutKit.h"
 #include "ui/LayoutPages.h"
@@ -24,7 +24,7 @@ TEdit* folderInput(QGroupBox* group, const QString& name, const QString& labelTe
 
 } // namespace
 
-void buildNfcePage(TForm1& f)
+void buildNfcePage(Form1Controls& f)
 {
     QWidget* page = f.sTabSheet1;
 
@@ -144,7 +144,7 @@ void buildNfcePage(TForm1& f)
               f.rgPreviewDanfe});
 }
 
-void buildSatPage(TForm1& f)
+void buildSatPage(Form1Controls& f)
 {
     QWidget* page = f.sTabSheet6;
     f.edit_cod_ativ = labelledEdit(page, QStringLiteral("edit_cod_ativ"),

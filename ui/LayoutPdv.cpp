@@ -1,4 +1,4 @@
-#include "app/UPrincipal.h"
+#include "ui/Form1Controls.h"
 #include "ui/Icons.h"
 #include "ui/LayoutKit.h"
 #include "ui/LayoutPages.h"
@@ -7,7 +7,7 @@
 
 using namespace layout;
 
-void buildPdvPage(TForm1& f)
+void buildPdvPage(Form1Controls& f)
 {
     QWidget* page = f.sTabSheet2;
 

@@ -1,7 +1,6 @@
 #include "ui/WindowLayout.h"
 
-#include "app/UPrincipal.h"
-#include "platform/app/Application.h"
+#include "ui/Form1Controls.h"
 #include "ui/LayoutKit.h"
 #include "ui/LayoutPages.h"
 
@@ -16,9 +15,9 @@ QFont verdana(int pixelSize)
     return font;
 }
 
-void buildPages(TForm1& f)
+void buildPages(QWidget& window, Form1Controls& f)
 {
-    f.PG = new TPageControl(&f);
+    f.PG = new TPageControl(&window);
     f.PG->setObjectName(QStringLiteral("PG"));
     f.PG->setAccessibleName(QStringLiteral("Páginas"));
     f.PG->setGeometry(0, 0, 994, 579);
@@ -53,9 +52,9 @@ void buildPages(TForm1& f)
     f.PG->setCurrentIndex(5);
 }
 
-void buildBottomPanel(TForm1& f)
+void buildBottomPanel(QWidget& window, Form1Controls& f)
 {
-    f.Panel2 = new QFrame(&f);
+    f.Panel2 = new QFrame(&window);
     f.Panel2->setObjectName(QStringLiteral("Panel2"));
     f.Panel2->setGeometry(0, 579, 994, 49);
     // A lowered inner bevel one pixel wide, no outer bevel.
@@ -88,45 +87,12 @@ void buildBottomPanel(TForm1& f)
     layout::tabOrder({f.BtnOk1, f.BtnCanelar1, f.rg_modo_conexao});
 }
 
-// Buttons are clicked by the user only, so their handlers run inside the guard;
-// radio groups and check boxes guard the user's changes themselves and run the
-// handler directly when code assigns them.
-void bindHandlers(TForm1& f)
-{
-    auto clicked = [&f](QAbstractButton* button, void (TForm1::*handler)()) {
-        QObject::connect(button, &QAbstractButton::clicked, &f,
-                         [&f, handler] { pdv::Application::guard([&] { (f.*handler)(); }); });
-    };
-    clicked(f.BtnOk1, &TForm1::BtnOk1Click);
-    clicked(f.BtnCanelar1, &TForm1::BtnCanelar1Click);
-    clicked(f.SpeedButton1, &TForm1::SpeedButton1Click);
-    clicked(f.SpeedButton2, &TForm1::SpeedButton2Click);
-    clicked(f.SpeedButton3, &TForm1::SpeedButton3Click);
-    clicked(f.SpeedButton4, &TForm1::SpeedButton4Click);
-    clicked(f.SpeedButton5, &TForm1::SpeedButton5Click);
-    clicked(f.SpeedButton6, &TForm1::SpeedButton6Click);
-    clicked(f.SpeedButton8, &TForm1::SpeedButton8Click);
-    clicked(f.btn1, &TForm1::btn1Click);
-    clicked(f.sSpeedButton1, &TForm1::sSpeedButton1Click);
-    clicked(f.btnTestarCon, &TForm1::btnTestarConClick);
-
-    f.rg_modo_conexao->onClick = [&f] { f.rg_modo_conexaoClick(); };
-    f.rg_sat->onClick = [&f] { f.rg_satClick(); };
-    f.rg_mesa->onClick = [&f] { f.rg_mesaClick(); };
-    // "Imp Fechamento" runs the rule of "Posto"; it has none of its own.
-    f.rg_posto->onClick = [&f] { f.rg_postoClick(); };
-    f.rg_fechamento->onClick = [&f] { f.rg_postoClick(); };
-    f.CkLimitaPreço->onClick = [&f] { f.CkLimitaPreçoClick(); };
-    f.edit_ID_Emitente->onExit = [&f] { f.edit_ID_EmitenteExit(); };
-}
-
 } // namespace
 
-void buildWindowLayout(TForm1& f)
+void buildWindowLayout(QWidget& window, Form1Controls& f)
 {
-    f.setFont(verdana(13));
-    buildPages(f);
-    buildBottomPanel(f);
-    bindHandlers(f);
+    window.setFont(verdana(13));
+    buildPages(window, f);
+    buildBottomPanel(window, f);
     f.PG->setFocus();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-class TForm1;
+class QWidget;
+struct Form1Controls;
 
-// Creates every control of the window with its layout values and binds the
-// handlers. No handler runs while this builds.
-void buildWindowLayout(TForm1& form);
+// Creates every control of the window with its layout values, children of
+// `window`. No handler is bound yet, so none runs while this builds.
+void buildWindowLayout(QWidget& window, Form1Controls& controls);

@@ -100,6 +100,13 @@ Field Query::field(const QString& name)
     throw pdv::Error(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
 }
 
+std::vector<Value> Query::currentValues() const
+{
+    if (m_result.rows.empty())
+        return std::vector<Value>(m_result.columns.size());
+    return m_result.rows[std::size_t(m_row)];
+}
+
 void Query::edit()
 {
     if (!m_active)
@@ -206,6 +213,11 @@ bool Field::isNull() const
     return db::isNull(m_query->value(m_column));
 }
 
+const Value& Field::value() const
+{
+    return m_query->value(m_column);
+}
+
 int Field::asInteger() const
 {
     return convert::toInteger(m_query->value(m_column), m_query->column(m_column));
@@ -226,6 +238,13 @@ void Field::setAsString(const QString& value)
 {
     m_query->requireEditing();
     m_query->write(m_column, convert::fromText(value, m_query->column(m_column)));
+}
+
+void Field::setValue(Value value)
+{
+    m_query->requireEditing();
+    m_query->column(m_column);
+    m_query->write(m_column, std::move(value));
 }
 
 } // namespace db

@@ -27,6 +27,8 @@ public:
     // NULL reads as empty text; an integer column gives its plain decimal digits;
     // a scaled numeric gives its exact value with '.' as the separator.
     QString asString() const;
+    // The value exactly as the client read it (or as written while editing).
+    const Value& value() const;
 
     // Only while the query is editing its row. Checked against the column's width.
     void setAsInteger(int value);
@@ -36,6 +38,9 @@ public:
     // column's scale ('.' or ',' before the decimals), or "'%s' is not a valid
     // numeric value for field '%s'". Into a text column: unchanged.
     void setAsString(const QString& value);
+    // Writes a value of the column's own kind as it is, for a copy of a row read
+    // from the same kind of column; no conversion is made.
+    void setValue(Value value);
 
 private:
     friend class Query;
@@ -83,6 +88,11 @@ public:
     void first();
     void next();
     int recordCount() const;
+
+    // The result's columns, and the values of the current row (all NULL when the
+    // result has no row).
+    const std::vector<ColumnInfo>& columns() const { return m_result.columns; }
+    std::vector<Value> currentValues() const;
 
     // Raises "<query name>: Field '<name>' not found" for a missing column.
     Field field(const QString& name);

@@ -27,12 +27,14 @@ QString runScript(const QString& script)
     file.flush();
     QProcess isql;
     isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                           QStringLiteral("-bail"), QStringLiteral("-i"), file.fileName()});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-bail"),
+                QStringLiteral("-i"), file.fileName()});
     if (!isql.waitForFinished(120000))
         throw std::runtime_error("isql-fb did not finish");
     const QString output = QString::fromUtf8(isql.readAll());
-    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || output.contains("Statement failed"))
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 ||
+        output.contains("Statement failed"))
         throw std::runtime_error(("isql-fb failed: " + output).toStdString());
     return output;
 }
@@ -63,16 +65,17 @@ QString createFile(const QString& path, const QString& sql, const QString& chars
     if (QFile::exists(path))
         runScript(QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password '%2';\ndrop database;\n")
                       .arg(path, kPassword));
-    runScript(QStringLiteral("create database 'localhost:%1' user 'SYSDBA' password '%2' default character set %3;\n"
-                             "%4\ncommit;\n")
+    runScript(QStringLiteral(
+                  "create database 'localhost:%1' user 'SYSDBA' password '%2' default character set %3;\n"
+                  "%4\ncommit;\n")
                   .arg(path, kPassword, charset, sql));
     return path;
 }
 
 QString run(const QString& path, const QString& sql)
 {
-    return runScript(
-        QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password '%2';\n%3\ncommit;\n").arg(path, kPassword, sql));
+    return runScript(QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password '%2';\n%3\ncommit;\n")
+                         .arg(path, kPassword, sql));
 }
 
 store::Profile profile(const QString& path)

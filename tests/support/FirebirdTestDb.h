@@ -17,7 +17,8 @@ QString sqlFile(const QString& name);
 // character set and runs `sql` in it (no CREATE DATABASE in it). Returns the path.
 QString create(const QString& name, const QString& sql, const QString& charset = QStringLiteral("WIN1252"));
 // The same at an exact path, for a file whose name the server's alias fixes.
-QString createFile(const QString& path, const QString& sql, const QString& charset = QStringLiteral("WIN1252"));
+QString createFile(const QString& path, const QString& sql,
+                   const QString& charset = QStringLiteral("WIN1252"));
 // Runs `sql` against an existing database and returns isql-fb's output; raises
 // (QFAIL-style, through qFatal-free exception) on failure.
 QString run(const QString& path, const QString& sql);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "store/SettingsCatalogue.h"
+#include "ui/SettingsBinding.h"
 #include "support/FirebirdTestDb.h"
 
 #include <QRadioButton>
@@ -97,7 +98,7 @@ std::unique_ptr<TForm1> openWindow(const QString& path)
 QString controlState(TForm1& form, const QString& columnName)
 {
     const store::Column& column = store::column(columnName);
-    QWidget* control = store::controlOf(form, column);
+    QWidget* control = ui::controlOf(form, column);
     if (column.encoding == store::Encoding::PriceLimit)
         return QStringLiteral("%1 %2 %3")
             .arg(form.CkLimitaPreço->isChecked() ? "checked" : "unchecked", form.edtlimpreco->text(),

@@ -1,4 +1,4 @@
-#include "store/Encodings.h"
+#include "ui/Encodings.h"
 
 #include "controls/UNovosComponentes.h"
 #include "controls/WholeText.h"
@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
-namespace store {
+namespace ui {
 
 void loadText(QLineEdit& edit, const QString& stored)
 {
@@ -71,7 +71,7 @@ void loadSpinNumber(QSpinBox& spin, int stored)
 
 int saveSpinNumber(const QSpinBox& spin)
 {
-    return parseWholeNumber(spin.cleanText()).value_or(spin.minimum());
+    return store::parseWholeNumber(spin.cleanText()).value_or(spin.minimum());
 }
 
 void loadTextLookup(QComboBox& box, const QString& stored)
@@ -120,7 +120,7 @@ void loadNumberText(QLineEdit& edit, const QString& stored)
 
 int saveNumberText(const QLineEdit& edit)
 {
-    const std::optional<int> number = parseWholeNumber(edit.text());
+    const std::optional<int> number = store::parseWholeNumber(edit.text());
     if (!number)
         throw pdv::Error(QStringLiteral("'%1' is not a valid integer value").arg(edit.text()));
     return *number;
@@ -168,4 +168,4 @@ QString savePriceLimit(const QLineEdit& limit)
     return limit.text();
 }
 
-} // namespace store
+} // namespace ui

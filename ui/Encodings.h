@@ -13,7 +13,7 @@ class TRadioGroup;
 // How each kind of setting goes from its stored value to its control (load) and
 // back (save). The conventions of the settings record: 0 means yes or on and 1
 // means no or off; an index of -1 means nothing selected.
-namespace store {
+namespace ui {
 
 // Text: unchanged both ways. An edit's typing limit restricts typing only, so a
 // longer stored text is shown, and saved back, whole.
@@ -77,4 +77,4 @@ QString saveFlagString(const TCheckListBox& list);
 void loadPriceLimit(TCheckBox& check, QLineEdit& limit, int stored, const QString& storedText);
 QString savePriceLimit(const QLineEdit& limit);
 
-} // namespace store
+} // namespace ui
