@@ -397,6 +397,14 @@ void TestMysqlDriver::rowThatNothingIdentifiesIsNotWritten()
     QCOMPARE(updatesSent(), before);
     QCOMPARE(MariaDbTestDb::scalar(QStringLiteral("SELECT OBS FROM %1").arg(m_noKey)).toString(),
              QStringLiteral("antes"));
+
+    // The counter does count the driver's updates: one with a key goes through.
+    const db::ResultSet keyed =
+        driver->select(QStringLiteral("SELECT * FROM %1 WHERE ID = 1").arg(m_table), {});
+    db::RowWrite found = updateOf(keyed, 0);
+    found.changes = {{columnIndex(keyed, "NOME"), QStringLiteral("achada")}};
+    driver->post(found);
+    QCOMPARE(updatesSent(), before + 1);
 }
 
 // Another connection holds the row in its open transaction: the write waits
@@ -412,21 +420,30 @@ void TestMysqlDriver::lockedRowSaysAnotherProgramHoldsIt()
     write.changes = {{columnIndex(read, "NOME"), QStringLiteral("gravado")}};
 
     {
-        QSqlDatabase other =
-            QSqlDatabase::cloneDatabase(MariaDbTestDb::admin(), QStringLiteral("other-program"));
-        QVERIFY(other.open());
-        QVERIFY(other.transaction());
-        QSqlQuery hold(other);
+        // Rolled back and gone when the scope ends, whether or not the test passed.
+        struct OtherProgram
+        {
+            QSqlDatabase db =
+                QSqlDatabase::cloneDatabase(MariaDbTestDb::admin(), QStringLiteral("other-program"));
+            ~OtherProgram()
+            {
+                if (db.isOpen())
+                    db.rollback();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+            }
+        } other;
+        QVERIFY(other.db.open());
+        QVERIFY(other.db.transaction());
+        QSqlQuery hold(other.db);
         QVERIFY(hold.exec(QStringLiteral("UPDATE %1 SET QTD = 99 WHERE ID = 1").arg(m_table)));
 
         QCOMPARE(failureOf([&] { driver->post(write); }),
                  QStringLiteral("Outro programa está gravando este registro no banco de dados neste momento; "
                                 "nada foi gravado. Tente novamente em instantes.\n"
                                 "Lock wait timeout exceeded; try restarting transaction"));
-        QVERIFY(other.rollback());
-        other.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
     QCOMPARE(
         MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table)).toString(),
         Accented);
