@@ -27,7 +27,7 @@ QString hexOf(const QString& charset)
     return charset == QLatin1String("UTF8") ? kTextHexUtf8 : kTextHex1252;
 }
 
-// CHAR(20) keeps the text padded with blanks to 20 characters.
+// CHAR(20) stores the text padded with blanks to 20 characters.
 QString paddedHex(const QString& charset)
 {
     return hexOf(charset) + QStringLiteral("20").repeated(20 - kTextLength);
@@ -52,6 +52,8 @@ private slots:
     void undefinedBytesRoundTrip_data();
     void undefinedBytesRoundTrip();
     void eachColumnByItsOwnCharset();
+    void lengthInCharacters_data();
+    void lengthInCharacters();
 
 private:
     void addCharsets();
@@ -101,7 +103,7 @@ void TestDbFirebirdCharsets::readAndPostUnchanged()
     query.setSql(QStringLiteral("select * from texts"));
     query.open();
     QCOMPARE(query.field(QStringLiteral("V")).asString(), kText);
-    QCOMPARE(query.field(QStringLiteral("C")).asString(), kText + QString(20 - kTextLength, u' '));
+    QCOMPARE(query.field(QStringLiteral("C")).asString(), kText); // the pad blanks are not data
     QCOMPARE(query.field(QStringLiteral("B")).asString(), kText);
 
     query.edit();
@@ -268,6 +270,46 @@ void TestDbFirebirdCharsets::eachColumnByItsOwnCharset()
     QCOMPARE(DbFixture::storedHex(path, "mixed", "n", "id = 1"), QStringLiteral("41E7E36F"));
     QCOMPARE(DbFixture::storedHex(path, "mixed", "u", "id = 1"), QStringLiteral("41C3A7C3A36F"));
     QCOMPARE(DbFixture::storedHex(path, "mixed", "l", "id = 1"), QStringLiteral("41E7E36F"));
+}
+
+void TestDbFirebirdCharsets::lengthInCharacters_data()
+{
+    addCharsets();
+}
+
+// Whatever the set, the limit is the column's declared number of characters,
+// though a UTF8 column holds four bytes for each: a text that fills it is
+// written, one character more is refused before anything is sent.
+void TestDbFirebirdCharsets::lengthInCharacters()
+{
+    QFETCH(QString, charset);
+    const QString path = pathFor(charset);
+    storeRow(path, QStringLiteral("78"));
+    const QString before = DbFixture::dump(path, QStringLiteral("texts"));
+
+    db::Connection connection(QStringLiteral("Conec"));
+    DbFixture::useDatabase(connection, path);
+    db::Query query(connection, QStringLiteral("QTextos"));
+    query.setSql(QStringLiteral("select * from texts"));
+    query.open();
+    query.edit();
+    QCOMPARE(
+        errorOf([&] { query.field(QStringLiteral("c")).setAsString(QString(21, u'ç')); }),
+        QStringLiteral(
+            "O texto do campo 'C' tem 21 caracteres, mas o campo aceita no máximo 20; nada foi gravado."));
+    QCOMPARE(
+        errorOf([&] { query.field(QStringLiteral("v")).setAsString(QString(101, u'ã')); }),
+        QStringLiteral(
+            "O texto do campo 'V' tem 101 caracteres, mas o campo aceita no máximo 100; nada foi gravado."));
+    QCOMPARE(DbFixture::dump(path, QStringLiteral("texts")), before);
+
+    query.field(QStringLiteral("c")).setAsString(QString(20, u'ç'));
+    query.field(QStringLiteral("v")).setAsString(QString(100, u'ã'));
+    query.post();
+    query.close();
+    query.open();
+    QCOMPARE(query.field(QStringLiteral("c")).asString(), QString(20, u'ç'));
+    QCOMPARE(query.field(QStringLiteral("v")).asString(), QString(100, u'ã'));
 }
 
 QTEST_GUILESS_MAIN(TestDbFirebirdCharsets)

@@ -61,7 +61,7 @@ private slots:
     void failedPostLeavesDatabaseUnchanged_data();
     void failedPostLeavesDatabaseUnchanged();
     void lostConnectionThenRetry();
-    void lockedRowGivesTheServersError();
+    void lockedRowSaysAnotherProgramHoldsIt();
     void rowDeletedSinceRead();
     void closeDiscardsTheEdit();
     void insertIntoEmptyTable();
@@ -136,20 +136,22 @@ void TestDbFirebirdPost::failedPostLeavesDatabaseUnchanged_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("bad");
+    QTest::addColumn<bool>("asValue"); // written by setValue, which the layer does not check
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("good");
 
     QTest::newRow("NOT NULL") << "code"
-                              << ""
+                              << "" << false
                               << "validation error for column \"ITEMS\".\"CODE\", value \"*** null ***\""
                               << "11";
     QTest::newRow("CHECK") << "qty"
-                           << "-1"
+                           << "-1" << false
                            << "Operation violates CHECK constraint INTEG_4 on view or table ITEMS\n"
                               "-At trigger 'CHECK_2'"
                            << "0";
+    // The server keeps the last word on lengths.
     QTest::newRow("too long") << "name"
-                              << "onze letras"
+                              << "onze letras" << true
                               << "Dynamic SQL Error\n-SQL error code = -303\n"
                                  "-arithmetic exception, numeric overflow, or string truncation\n"
                                  "-string right truncation\n"
@@ -161,6 +163,7 @@ void TestDbFirebirdPost::failedPostLeavesDatabaseUnchanged()
 {
     QFETCH(QString, column);
     QFETCH(QString, bad);
+    QFETCH(bool, asValue);
     QFETCH(QString, error);
     QFETCH(QString, good);
 
@@ -170,7 +173,10 @@ void TestDbFirebirdPost::failedPostLeavesDatabaseUnchanged()
     query.edit();
     query.field(QStringLiteral("note")).setAsString(QStringLiteral("mudou"));
     query.field(QStringLiteral("memo")).setAsString(QStringLiteral("memo novo"));
-    query.field(column).setAsString(bad);
+    if (asValue)
+        query.field(column).setValue(bad);
+    else
+        query.field(column).setAsString(bad);
     QCOMPARE(errorOf([&] { query.post(); }), error);
     QVERIFY(query.isEditing());
     QCOMPARE(items(), before);
@@ -217,7 +223,7 @@ void TestDbFirebirdPost::lostConnectionThenRetry()
     QCOMPARE(query.field(QStringLiteral("name")).asString(), QStringLiteral("três"));
 }
 
-void TestDbFirebirdPost::lockedRowGivesTheServersError()
+void TestDbFirebirdPost::lockedRowSaysAnotherProgramHoldsIt()
 {
     db::Query query(m_connection, QStringLiteral("qr_config"));
     openItem(query, 1);
@@ -229,9 +235,13 @@ void TestDbFirebirdPost::lockedRowGivesTheServersError()
         DbFixture::HeldTransaction other(m_path, QStringLiteral("update items set qty = 5 where id = 1"));
         error = errorOf([&] { query.post(); });
     }
-    // The server's answer once the lock wait ends (not the no-wait "lock conflict").
-    QVERIFY2(error.startsWith(QLatin1String("deadlock\n-update conflicts with concurrent update\n"
-                                            "-concurrent transaction number is ")),
+    // What to do first; then the server's answer once the lock wait ends (not
+    // the no-wait "lock conflict").
+    QVERIFY2(error.startsWith(QStringLiteral(
+                 "Outro programa está gravando este registro no banco de dados neste momento; nada foi "
+                 "gravado. Tente novamente em instantes.\n"
+                 "deadlock\n-update conflicts with concurrent update\n"
+                 "-concurrent transaction number is ")),
              qPrintable(error));
     QVERIFY(query.isEditing());
     QCOMPARE(items(), before);

@@ -202,12 +202,25 @@ void TestDbFirebirdTypes::readAndWriteBack_data()
                                       << "";
     QTest::newRow("varchar long") << "c_vc"
                                   << "'" + longText + "'" << notInteger(longText) << longText << "";
-    QTest::newRow("char pads") << "c_ch"
-                               << "'abc'" << notInteger("abc       ") << "abc       "
-                               << "";
-    QTest::newRow("char digits") << "c_ch"
-                                 << "'12'" << notInteger("12        ") << "12        "
+    // The blanks a CHAR is padded with are not data: they do not come with the
+    // text, and the database pads again on writing.
+    QTest::newRow("char padded") << "c_ch"
+                                 << "'abc'" << notInteger("abc") << "abc"
                                  << "";
+    QTest::newRow("char digits") << "c_ch"
+                                 << "'12'"
+                                 << "12"
+                                 << "12"
+                                 << "";
+    QTest::newRow("char blanks before") << "c_ch"
+                                        << "'  a b'" << notInteger("  a b") << "  a b"
+                                        << "";
+    QTest::newRow("char full") << "c_ch"
+                               << "'dez letras'" << notInteger("dez letras") << "dez letras"
+                               << "";
+    QTest::newRow("char blanks only") << "c_ch"
+                                      << "'   '" << notInteger("") << ""
+                                      << "";
     QTest::newRow("blob NULL") << "c_blob"
                                << "null" << notInteger("") << ""
                                << "[]";
@@ -337,6 +350,19 @@ void TestDbFirebirdTypes::write_data()
     QTest::newRow("varchar: long accented")
         << "c_vc" << false << longText << QString() << "[" + longText + "]";
     QTest::newRow("char: padded by the database") << "c_ch" << false << "ab" << QString() << "[ab        ]";
+    QTest::newRow("char: its whole length") << "c_ch" << false << "dez letras" << QString() << "[dez letras]";
+    QTest::newRow("char: one past its length")
+        << "c_ch" << false << "onze letras"
+        << "O texto do campo 'C_CH' tem 11 caracteres, mas o campo aceita no máximo 10; nada foi gravado."
+        << "";
+    QTest::newRow("char: integer longer than the column")
+        << "c_ch" << true << "-2147483648"
+        << "O texto do campo 'C_CH' tem 11 caracteres, mas o campo aceita no máximo 10; nada foi gravado."
+        << "";
+    QTest::newRow("varchar: one past its length")
+        << "c_vc" << false << QString(301, u'ã')
+        << "O texto do campo 'C_VC' tem 301 caracteres, mas o campo aceita no máximo 300; nada foi gravado."
+        << "";
     QTest::newRow("blob: long accented")
         << "c_blob" << false << longText << QString() << "[" + longText + "]";
     QTest::newRow("double: comma") << "c_dbl" << false << "0,25" << QString() << "[0.2500000000000000]";

@@ -1,6 +1,8 @@
 // The "MSSQL" client: what FreeTDS is given for each terminal profile, and how
 // far a connection gets on a machine without SQL Server (refused at the
-// browser), or with a browser whose instance port hangs up on FreeTDS.
+// browser), or with a browser whose instance port hangs up on FreeTDS. Then,
+// from columns as QODBC describes SQL Server's types: the text a CHAR gives,
+// the statement that writes a row back, and which errors are lock conflicts.
 #include "platform/app/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MssqlDriver.h"
@@ -8,6 +10,8 @@
 #include "support/FakeSqlServer.h"
 
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlField>
 #include <QtTest>
 
 namespace {
@@ -40,6 +44,59 @@ QByteArray browserAnswer(const QByteArray& instance, quint16 port)
     return datagram + text;
 }
 
+// ODBC's type codes, as QODBC keeps them in QSqlField::typeID().
+struct OdbcType
+{
+    const char* name;
+    QMetaType::Type qtType;
+    int sqlType;
+    int length;
+};
+
+constexpr OdbcType kOdbcTypes[] = {
+    {"int", QMetaType::Int, 4, 10},          {"nvarchar", QMetaType::QString, -9, 40},
+    {"varchar", QMetaType::QString, 12, 40}, {"nchar", QMetaType::QString, -8, 10},
+    {"char", QMetaType::QString, 1, 10},     {"ntext", QMetaType::QString, -10, 1073741823},
+    {"float", QMetaType::Double, 6, 15},     {"datetime", QMetaType::QDateTime, 93, 23},
+    {"image", QMetaType::QByteArray, -4, 0},
+};
+
+// "NAME type" as QODBC describes a column of that SQL Server type.
+QSqlField odbcField(const QString& declaration)
+{
+    const QString name = declaration.section(u' ', 0, 0);
+    const QString type = declaration.section(u' ', 1, 1);
+    for (const OdbcType& known : kOdbcTypes) {
+        if (type == QLatin1String(known.name)) {
+            QSqlField field(name, QMetaType(known.qtType), QStringLiteral("parametros"));
+            field.setSqlType(known.sqlType);
+            field.setLength(known.length);
+            return field;
+        }
+    }
+    qFatal("unknown type %s", qPrintable(type));
+}
+
+// A value of the column's kind, as a select would have read it; NULL for a
+// column whose name starts with "NULO".
+db::Value readValue(const db::ColumnInfo& column)
+{
+    if (column.name.startsWith(QLatin1String("NULO")))
+        return {};
+    switch (column.kind) {
+    case db::ColumnKind::Integer:
+        return qint64(7);
+    case db::ColumnKind::Float:
+        return 2.5;
+    case db::ColumnKind::Timestamp:
+        return QDateTime(QDate(2024, 5, 17), QTime(8, 30), Qt::UTC);
+    case db::ColumnKind::Binary:
+        return QByteArray("bytes");
+    default:
+        return QStringLiteral("texto");
+    }
+}
+
 } // namespace
 
 class TestMssqlDriver : public QObject
@@ -56,6 +113,12 @@ private slots:
     void resolvedPortReachesFreeTds();
     void singleTable_data();
     void singleTable();
+    void fixedLengthText_data();
+    void fixedLengthText();
+    void updateFindsItsRow_data();
+    void updateFindsItsRow();
+    void lockErrors_data();
+    void lockErrors();
 };
 
 void TestMssqlDriver::connectionString_data()
@@ -223,6 +286,117 @@ void TestMssqlDriver::singleTable()
     QFETCH(QString, sql);
     QFETCH(QString, table);
     QCOMPARE(db::singleTableOf(sql), table);
+}
+
+void TestMssqlDriver::fixedLengthText_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("read"); // what "murvanto  " becomes
+    QTest::newRow("char") << "MODULO_TIPO char" << true << "murvanto";
+    QTest::newRow("nchar") << "MODULO_TIPO nchar" << true << "murvanto";
+    QTest::newRow("varchar") << "MODULO_TIPO varchar" << false << "murvanto  ";
+    QTest::newRow("nvarchar") << "MODULO_TIPO nvarchar" << false << "murvanto  ";
+    QTest::newRow("ntext") << "MODULO_TIPO ntext" << false << "murvanto  ";
+}
+
+// SQL Server pads a CHAR or NCHAR with blanks to its length; they are not part
+// of the text. Variable-length texts keep their trailing blanks.
+void TestMssqlDriver::fixedLengthText()
+{
+    QFETCH(QString, declaration);
+    QFETCH(bool, fixed);
+    QFETCH(QString, read);
+    const db::ColumnInfo column = db::MssqlDriver::describeColumn(odbcField(declaration));
+    QCOMPARE(column.fixed, fixed);
+    const db::Value value = db::QtSqlDriver::fromVariant(QVariant(QStringLiteral("murvanto  ")), column);
+    QCOMPARE(std::get<QString>(value), read);
+}
+
+void TestMssqlDriver::updateFindsItsRow_data()
+{
+    QTest::addColumn<QStringList>("columns"); // "NAME type"; the first one is written
+    QTest::addColumn<QStringList>("key");
+    QTest::addColumn<QString>("sql");   // null when refused
+    QTest::addColumn<QString>("error"); // null when sent
+
+    const QString refused = QStringLiteral(
+        "A linha de PARAMETROS não pode ser identificada para a gravação: a tabela não tem chave "
+        "primária e nenhuma coluna lida permite uma comparação exata. Nada foi gravado.");
+    QTest::newRow("by the key") << QStringList{"NFCE_NUMERO nvarchar", "ID int", "TEXTO_RODAPE ntext"}
+                                << QStringList{"ID"}
+                                << "UPDATE [PARAMETROS] SET [NFCE_NUMERO] = ? WHERE [ID] = ?" << QString();
+    QTest::newRow("no key: by the columns that compare exactly")
+        << QStringList{"NFCE_NUMERO nvarchar", "COD_CAIXA int",     "TEXTO_RODAPE ntext",
+                       "FATOR float",          "MODULO_TIPO nchar", "NULO_UF char"}
+        << QStringList()
+        << "UPDATE [PARAMETROS] SET [NFCE_NUMERO] = ? WHERE [NFCE_NUMERO] = ? AND [COD_CAIXA] = ? AND "
+           "[MODULO_TIPO] = ? AND [NULO_UF] IS NULL"
+        << QString();
+    QTest::newRow("key not in the result: by the columns")
+        << QStringList{"NFCE_NUMERO nvarchar", "TEXTO_RODAPE ntext"} << QStringList{"ID"}
+        << "UPDATE [PARAMETROS] SET [NFCE_NUMERO] = ? WHERE [NFCE_NUMERO] = ?" << QString();
+    QTest::newRow("no key, nothing compares exactly")
+        << QStringList{"TEXTO_RODAPE ntext", "FATOR float", "ULTIMA_SINCRONIA datetime", "LOGO image"}
+        << QStringList() << QString() << refused;
+    QTest::newRow("key not in the result, nothing compares exactly")
+        << QStringList{"TEXTO_RODAPE ntext", "FATOR float"} << QStringList{"ID"} << QString() << refused;
+}
+
+// The statement SQL Server gets for a row read and written back: an UPDATE
+// always names its row in a WHERE clause, or it is not sent at all.
+void TestMssqlDriver::updateFindsItsRow()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, key);
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+
+    db::RowWrite write;
+    write.table = QStringLiteral("PARAMETROS");
+    for (const QString& declaration : columns) {
+        write.columns.push_back(db::MssqlDriver::describeColumn(odbcField(declaration)));
+        write.original.push_back(readValue(write.columns.back()));
+    }
+    write.changes = {{0, QStringLiteral("novo")}};
+    const db::QuoteName quote = [](const QString& name, bool) { return u'[' + name + u']'; };
+
+    db::RowStatement statement;
+    QCOMPARE(
+        failureOf([&] { statement = db::rowStatement(write, write.table, key, quote, QStringLiteral("-")); }),
+        error.isNull() ? QString() : error);
+    QCOMPARE(statement.sql, sql);
+    if (sql.isNull())
+        return;
+    // One value for each mark: the new value, then the row's values read.
+    QCOMPARE(qsizetype(statement.binds.size()), sql.count(u'?'));
+    QCOMPARE(statement.binds.front().first, db::Value(QStringLiteral("novo")));
+    for (std::size_t i = 1; i < statement.binds.size(); ++i) {
+        const auto& [value, column] = statement.binds[i];
+        QCOMPARE(value, write.original[std::size_t(column)]);
+    }
+}
+
+void TestMssqlDriver::lockErrors_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("lock");
+    QTest::newRow("lock request time out") << "1222" << true;
+    QTest::newRow("deadlock victim") << "1205" << true;
+    QTest::newRow("duplicate key") << "2627" << false;
+    QTest::newRow("string or binary data would be truncated") << "8152" << false;
+    QTest::newRow("no code") << "" << false;
+}
+
+// A row another program holds is told apart by SQL Server's error number.
+void TestMssqlDriver::lockErrors()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, lock);
+    const QSqlError error(QStringLiteral("QODBC: Unable to execute statement"),
+                          QStringLiteral("[FreeTDS][SQL Server]texto do servidor"), QSqlError::StatementError,
+                          code);
+    QCOMPARE(db::MssqlDriver::isLockError(error), lock);
 }
 
 QTEST_GUILESS_MAIN(TestMssqlDriver)

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MysqlDriver.h"
 #include "platform/db/Query.h"
+#include "platform/db/ValueConvert.h"
 #include "support/MariaDbTestDb.h"
 
 #include <QSqlQuery>
@@ -70,6 +71,8 @@ private slots:
     void failedWriteRaisesServerTextAndKeepsNothing();
     void lostRowIsReported();
     void tableWithoutKeyRollsBackAnAmbiguousUpdate();
+    void rowThatNothingIdentifiesIsNotWritten();
+    void lockedRowSaysAnotherProgramHoldsIt();
     void openFailures_data();
     void openFailures();
     void factoryGivesMysqlDriver();
@@ -367,6 +370,88 @@ void TestMysqlDriver::tableWithoutKeyRollsBackAnAmbiguousUpdate()
     QCOMPARE(
         MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE CODIGO = 2").arg(m_noKey)).toString(),
         QStringLiteral("único"));
+}
+
+// A table without a key whose columns cannot be compared exactly (a long
+// text, a float): the update could name no row, so none is sent, not even for
+// a table of one row, where it would have gone through.
+void TestMysqlDriver::rowThatNothingIdentifiesIsNotWritten()
+{
+    MariaDbTestDb::exec(
+        QStringLiteral("CREATE TABLE %1 (OBS text, FATOR double) ENGINE=InnoDB").arg(m_noKey));
+    MariaDbTestDb::exec(QStringLiteral("INSERT INTO %1 VALUES ('antes', 1.5)").arg(m_noKey));
+    auto driver = openDriver();
+    const auto updatesSent = [&] {
+        const db::ResultSet status =
+            driver->select(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_update'"), {});
+        return db::convert::toText(status.rows.at(0).at(1)).toInt();
+    };
+    const db::ResultSet read = driver->select(QStringLiteral("SELECT * FROM %1").arg(m_noKey), {});
+    db::RowWrite write = updateOf(read, 0);
+    write.changes = {{0, QStringLiteral("depois")}};
+    const int before = updatesSent();
+    QCOMPARE(failureOf([&] { driver->post(write); }),
+             QStringLiteral("A linha de %1 não pode ser identificada para a gravação: a tabela não tem chave "
+                            "primária e nenhuma coluna lida permite uma comparação exata. Nada foi gravado.")
+                 .arg(m_noKey));
+    QCOMPARE(updatesSent(), before);
+    QCOMPARE(MariaDbTestDb::scalar(QStringLiteral("SELECT OBS FROM %1").arg(m_noKey)).toString(),
+             QStringLiteral("antes"));
+
+    // The counter does count the driver's updates: one with a key goes through.
+    const db::ResultSet keyed =
+        driver->select(QStringLiteral("SELECT * FROM %1 WHERE ID = 1").arg(m_table), {});
+    db::RowWrite found = updateOf(keyed, 0);
+    found.changes = {{columnIndex(keyed, "NOME"), QStringLiteral("achada")}};
+    driver->post(found);
+    QCOMPARE(updatesSent(), before + 1);
+}
+
+// Another connection holds the row in its open transaction: the write waits
+// (here one second), then says so in Portuguese with the server's text on the
+// next line, and keeps nothing. Once the row is free the same write goes through.
+void TestMysqlDriver::lockedRowSaysAnotherProgramHoldsIt()
+{
+    auto driver = openDriver();
+    driver->select(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"), {});
+    const db::ResultSet read =
+        driver->select(QStringLiteral("SELECT * FROM %1 WHERE ID = 1").arg(m_table), {});
+    db::RowWrite write = updateOf(read, 0);
+    write.changes = {{columnIndex(read, "NOME"), QStringLiteral("gravado")}};
+
+    {
+        // Rolled back and gone when the scope ends, whether or not the test passed.
+        struct OtherProgram
+        {
+            QSqlDatabase db =
+                QSqlDatabase::cloneDatabase(MariaDbTestDb::admin(), QStringLiteral("other-program"));
+            ~OtherProgram()
+            {
+                if (db.isOpen())
+                    db.rollback();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+            }
+        } other;
+        QVERIFY(other.db.open());
+        QVERIFY(other.db.transaction());
+        QSqlQuery hold(other.db);
+        QVERIFY(hold.exec(QStringLiteral("UPDATE %1 SET QTD = 99 WHERE ID = 1").arg(m_table)));
+
+        QCOMPARE(failureOf([&] { driver->post(write); }),
+                 QStringLiteral("Outro programa está gravando este registro no banco de dados neste momento; "
+                                "nada foi gravado. Tente novamente em instantes.\n"
+                                "Lock wait timeout exceeded; try restarting transaction"));
+    }
+    QCOMPARE(
+        MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table)).toString(),
+        Accented);
+
+    driver->post(write);
+    QCOMPARE(
+        MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table)).toString(),
+        QStringLiteral("gravado"));
 }
 
 void TestMysqlDriver::openFailures_data()

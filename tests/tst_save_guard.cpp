@@ -164,8 +164,9 @@ void TestSaveGuard::failedModeSwitchRefusesSaving()
     QCOMPARE(SettingsDb::onlyRow(sqlServer), before);
 }
 
-// Another program holds the row: saving reports the database's answer and
-// writes nothing; once the row is free, saving again writes it.
+// Another program holds the row: saving says so and what to do, with the
+// database's answer on the next lines, and writes nothing; once the row is
+// free, saving again writes it.
 void TestSaveGuard::rowLockedByAnotherProgram()
 {
     const QString db = SettingsDb::create("set_guard_lock");
@@ -178,7 +179,12 @@ void TestSaveGuard::rowLockedByAnotherProgram()
     QVERIFY(lock.waitHeld());
     save(*form);
     QCOMPARE(m_dialogs->errors().size(), 1);
-    QVERIFY2(m_dialogs->errors().first().contains("concurrent"), qPrintable(m_dialogs->errors().first()));
+    const QStringList lines = m_dialogs->errors().first().split(u'\n');
+    QCOMPARE(lines.first(),
+             QStringLiteral("Outro programa está gravando este registro no banco de dados neste "
+                            "momento; nada foi gravado. Tente novamente em instantes."));
+    QCOMPARE(lines.value(1), QStringLiteral("deadlock"));
+    QCOMPARE(lines.value(2), QStringLiteral("-update conflicts with concurrent update"));
     QVERIFY(!terminated());
     QCOMPARE(form->NFCeNumero->text(), QStringLiteral("000200"));
     lock.release();

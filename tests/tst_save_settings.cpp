@@ -14,6 +14,8 @@
 using SettingsDb::kNull;
 using SettingsDb::Row;
 
+Q_DECLARE_METATYPE(SettingsDb::Texts)
+
 class TestSaveSettings : public QObject
 {
     Q_OBJECT
@@ -21,11 +23,13 @@ private slots:
     void init();
     void cleanup();
 
+    void roundTripWritesWhatTheRulesSay_data();
     void roundTripWritesWhatTheRulesSay();
     void storedValueSavedBack_data();
     void storedValueSavedBack();
     void emptyTableGetsOneRow();
     void failuresComeInWriteOrder();
+    void textLongerThanItsColumn();
     void missingColumnAtSave();
     void databaseRefusesThePost();
     void sqlServerModeUsesItsDialect();
@@ -50,13 +54,25 @@ void TestSaveSettings::cleanup()
     m_dialogs.reset();
 }
 
+void TestSaveSettings::roundTripWritesWhatTheRulesSay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<SettingsDb::Texts>("texts");
+    QTest::newRow("VARCHAR and BLOB texts") << "set_save_roundtrip" << SettingsDb::Texts::Varying;
+    // The server pads each text with blanks; they are not read back, so the
+    // stored module type still finds its item and the speed is a number.
+    QTest::newRow("every text CHAR(n)") << "set_save_roundtrip_char" << SettingsDb::Texts::Fixed;
+}
+
 // Loaded and saved untouched: the switches out of range come back normalised,
 // the codes in the items' letter case, the memo with CR LF, the spin numbers
 // within their range; every other column, those the editor does not know
 // included, byte for byte as it was.
 void TestSaveSettings::roundTripWritesWhatTheRulesSay()
 {
-    const QString db = SettingsDb::create("set_save_roundtrip");
+    QFETCH(QString, name);
+    QFETCH(SettingsDb::Texts, texts);
+    const QString db = SettingsDb::create(name, QString(), true, texts);
     const Row before = SettingsDb::onlyRow(db);
     const QMap<QString, QString> changed = {
         {"NFCE_GERAR_XML", "1"},                                        // 7
@@ -296,6 +312,38 @@ void TestSaveSettings::failuresComeInWriteOrder()
     QCOMPARE(after["MODULO_TIPO"], QStringLiteral("Duvoruzuv"));
     QCOMPARE(after["DANFE_COPIAS"], QStringLiteral("3"));
     QCOMPARE(after["FORMAS_PGTO"], QStringLiteral("010"));
+}
+
+// A text that does not fit its column stops the save before anything is sent,
+// naming the column, its limit and the text's length (the server would only
+// say "string right truncation" with two bare numbers). After shortening it,
+// "&Salvar" writes the row.
+void TestSaveSettings::textLongerThanItsColumn()
+{
+    const QString db = SettingsDb::create("set_save_length");
+    const Row before = SettingsDb::onlyRow(db);
+    auto form = SettingsDb::openWindow(db);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+
+    form->NFCeNumero->setText("000124");
+    form->CBUF->setEditText("São Paulo");
+    save(*form);
+    QCOMPARE(
+        m_dialogs->errors(),
+        QStringList{"O texto do campo 'NFCE_UF' tem 9 caracteres, mas o campo aceita no máximo 4; nada foi "
+                    "gravado."});
+    QVERIFY(!terminated());
+    QCOMPARE(SettingsDb::onlyRow(db), before);
+    QCOMPARE(form->CBUF->currentText(), QStringLiteral("São Paulo"));
+
+    m_dialogs->boxes.clear();
+    form->CBUF->setEditText("SP");
+    save(*form);
+    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+    QVERIFY(terminated());
+    const Row after = SettingsDb::onlyRow(db);
+    QCOMPARE(after["NFCE_UF"], QStringLiteral("SP"));
+    QCOMPARE(after["NFCE_NUMERO"], QStringLiteral("000124"));
 }
 
 // A column dropped after the window was loaded: the first write naming it fails.

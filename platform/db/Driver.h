@@ -35,6 +35,7 @@ struct ColumnInfo
     ColumnKind kind = ColumnKind::Other;
     int scale = 0;  // digits after the point, for Numeric
     int length = 0; // characters for Text; storage bytes (2, 4, 8) for Integer and Numeric; 0 when unknown
+    bool fixed = false; // CHAR/NCHAR: the server pads the text with blanks to `length`
     bool nullable = true;
     QString charset;   // the column's declared character set, where the database has one
     bool blob = false; // kept out of the row (TextBlob always; Binary when it is a BLOB)

@@ -2,6 +2,7 @@
 #include "platform/db/ParamList.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/DbMessages.h"
 #include "platform/db/FirebirdCharsets.h"
 #include "platform/db/FirebirdMessages.h"
 #include "platform/db/FirebirdSupport.h"
@@ -62,8 +63,9 @@ template <class F> auto FirebirdDriver::guarded(F&& body)
         return body(status.get());
     } catch (const Firebird::FbException& e) {
         const QString text = fb::message(m_util, e.getStatus());
+        const bool locked = fb::isLockConflict(e.getStatus());
         dropIfLost();
-        throw pdv::Error(text);
+        throw pdv::Error(locked ? messages::lockConflict(text) : text);
     } catch (const pdv::Error&) {
         dropIfLost();
         throw;

@@ -3,6 +3,7 @@
 #include "platform/app/Error.h"
 #include "platform/db/Decimals.h"
 #include "platform/db/FirebirdCharsets.h"
+#include "platform/db/ValueConvert.h"
 
 #include <cstring>
 
@@ -64,22 +65,6 @@ QString decodeText(const QByteArray& bytes, const ColumnInfo& column)
     return *decoded;
 }
 
-// A CHAR in a set of several bytes per character comes padded to its byte
-// length; the column itself holds only its declared number of characters.
-QString trimPadding(QString value, int characters)
-{
-    qsizetype count = value.size();
-    for (const QChar c : value) {
-        if (c.isLowSurrogate())
-            --count;
-    }
-    while (count > characters && value.endsWith(u' ')) {
-        value.chop(1);
-        --count;
-    }
-    return value;
-}
-
 QByteArray readBlob(const Context& context, ISC_QUAD id)
 {
     Blob blob(context.master,
@@ -139,7 +124,8 @@ Value readValue(const Context& context, unsigned type, const ColumnInfo& column,
         if (column.kind == ColumnKind::Binary)
             return bytes;
         const QString value = decodeText(bytes, column);
-        return varying ? value : trimPadding(value, column.length);
+        // A CHAR comes padded with blanks to its byte length.
+        return varying ? value : convert::withoutPadding(value);
     }
     case SQL_BLOB: {
         const QByteArray bytes = readBlob(context, load<ISC_QUAD>(at));
@@ -310,6 +296,7 @@ std::vector<ColumnInfo> describeColumns(IMessageMetadata* metadata, ThrowStatusW
             column.kind = charset == charsets::kOctets ? ColumnKind::Binary : ColumnKind::Text;
             column.charset = charsets::name(charset);
             column.length = int(length) / charsets::bytesPerCharacter(charset);
+            column.fixed = type == SQL_TEXT;
             break;
         case SQL_BLOB:
             column.blob = true;

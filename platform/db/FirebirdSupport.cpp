@@ -36,6 +36,27 @@ QString message(Firebird::IUtil* util, Firebird::IStatus* status)
     return utf8.hasError() ? win1252::decode(bytes) : text;
 }
 
+bool isLockConflict(Firebird::IStatus* status)
+{
+    const ISC_STATUS* at = status->getErrors();
+    while (at && *at != isc_arg_end) {
+        const ISC_STATUS kind = at[0];
+        if (kind == isc_arg_gds) {
+            switch (at[1]) {
+            case isc_deadlock:
+            case isc_lock_conflict:
+            case isc_update_conflict:
+            case isc_lock_timeout:
+                return true;
+            default:
+                break;
+            }
+        }
+        at += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 Transaction::~Transaction()
 {
     endOrRelease(m_master, m_transaction,

@@ -28,6 +28,11 @@ private:
 // UTF-8, otherwise Windows-1252.
 QString message(Firebird::IUtil* util, Firebird::IStatus* status);
 
+// The failure is another transaction holding the row: a lock wait that ended
+// (the server's "deadlock / update conflicts with concurrent update"), a
+// conflict on a no-wait transaction, or a lock time-out.
+bool isLockConflict(Firebird::IStatus* status);
+
 // Ends a transaction with a rollback unless it was committed.
 class Transaction
 {

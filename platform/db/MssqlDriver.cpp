@@ -10,6 +10,8 @@ namespace {
 constexpr quint16 DefaultInstancePort = 1433;
 
 // ODBC's SQL type codes, as QODBC reports them in QSqlField::typeID().
+constexpr int SqlChar = 1;
+constexpr int SqlWChar = -8;
 constexpr int SqlNumeric = 2;
 constexpr int SqlDecimal = 3;
 constexpr int SqlFloat = 6;
@@ -19,6 +21,10 @@ constexpr int SqlLongVarChar = -1;
 constexpr int SqlWLongVarChar = -10;
 constexpr int SqlBit = -7;
 constexpr int SqlLongVarBinary = -4;
+
+// SQL Server's error numbers, as QODBC gives them in nativeErrorCode().
+constexpr int LockRequestTimedOut = 1222;
+constexpr int DeadlockVictim = 1205;
 
 bool isYes(const QString& value)
 {
@@ -128,10 +134,14 @@ void MssqlDriver::open(const QStringList& params)
     execute(QStringLiteral("SET LOCK_TIMEOUT 5000"));
 }
 
-ColumnInfo MssqlDriver::describe(const QSqlField& field) const
+ColumnInfo MssqlDriver::describeColumn(const QSqlField& field)
 {
-    ColumnInfo column = QtSqlDriver::describe(field);
+    ColumnInfo column = describeByQtType(field);
     switch (field.typeID()) {
+    case SqlChar:
+    case SqlWChar:
+        column.fixed = column.kind == ColumnKind::Text;
+        break;
     case SqlNumeric:
     case SqlDecimal:
         column.kind = ColumnKind::Numeric;
@@ -158,6 +168,13 @@ ColumnInfo MssqlDriver::describe(const QSqlField& field) const
         break;
     }
     return column;
+}
+
+bool MssqlDriver::isLockError(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().trimmed().toInt(&ok);
+    return ok && (code == LockRequestTimedOut || code == DeadlockVictim);
 }
 
 } // namespace db

@@ -38,8 +38,15 @@ public:
 
     void open(const QStringList& params) override;
 
+    // A result column as QODBC gives it, described by its ODBC type code.
+    static ColumnInfo describeColumn(const QSqlField& field);
+    // SQL Server's codes for a lock not granted: the lock time-out this driver
+    // sets, and the deadlock victim.
+    static bool isLockError(const QSqlError& error);
+
 protected:
-    ColumnInfo describe(const QSqlField& field) const override;
+    ColumnInfo describe(const QSqlField& field) const override { return describeColumn(field); }
+    bool isLockConflict(const QSqlError& error) const override { return isLockError(error); }
 
 private:
     quint16 m_browserPort;

@@ -13,6 +13,10 @@ constexpr int MysqlTinyBlob = 249;
 constexpr int MysqlBlob = 252;
 constexpr int MysqlNewDecimal = 246;
 
+// The server's error numbers for a lock not granted.
+constexpr int LockWaitTimeout = 1205;
+constexpr int LockDeadlock = 1213;
+
 // utf8mb4: the client gives text lengths in bytes, up to four per character.
 constexpr int BytesPerCharacter = 4;
 
@@ -72,6 +76,13 @@ ColumnInfo MysqlDriver::describe(const QSqlField& field) const
 QString MysqlDriver::insertDefaultsSql(const QString& quotedTable) const
 {
     return QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quotedTable);
+}
+
+bool MysqlDriver::isLockConflict(const QSqlError& error) const
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().trimmed().toInt(&ok);
+    return ok && (code == LockWaitTimeout || code == LockDeadlock);
 }
 
 } // namespace db

@@ -17,6 +17,8 @@ public:
 protected:
     ColumnInfo describe(const QSqlField& field) const override;
     QString insertDefaultsSql(const QString& quotedTable) const override;
+    // The lock wait time-out and the deadlock victim.
+    bool isLockConflict(const QSqlError& error) const override;
 };
 
 } // namespace db

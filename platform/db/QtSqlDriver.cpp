@@ -1,7 +1,9 @@
 #include "platform/db/QtSqlDriver.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/DbMessages.h"
 #include "platform/db/NamedParams.h"
+#include "platform/db/ValueConvert.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -178,7 +180,7 @@ void QtSqlDriver::execute(const QString& sql)
         throw pdv::Error(clientText(query.lastError()));
 }
 
-ColumnInfo QtSqlDriver::describe(const QSqlField& field) const
+ColumnInfo QtSqlDriver::describeByQtType(const QSqlField& field)
 {
     ColumnInfo column;
     column.name = field.name();
@@ -237,7 +239,7 @@ QString QtSqlDriver::insertDefaultsSql(const QString& quotedTable) const
     return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable);
 }
 
-Value QtSqlDriver::fromVariant(const QVariant& value, const ColumnInfo& column) const
+Value QtSqlDriver::fromVariant(const QVariant& value, const ColumnInfo& column)
 {
     switch (column.kind) {
     case ColumnKind::Integer:
@@ -258,6 +260,9 @@ Value QtSqlDriver::fromVariant(const QVariant& value, const ColumnInfo& column) 
     case ColumnKind::Timestamp:
         return value.toDateTime();
     case ColumnKind::Text:
+        if (column.fixed)
+            return convert::withoutPadding(value.toString());
+        break;
     case ColumnKind::TextBlob:
     case ColumnKind::Other:
         break;
@@ -385,12 +390,102 @@ QStringList QtSqlDriver::primaryKey(const QString& table)
     return names;
 }
 
+RowStatement rowStatement(const RowWrite& write, const QString& table, const QStringList& key,
+                          const QuoteName& quote, const QString& insertDefaultsSql)
+{
+    auto quoted = [&](int index) { return quote(columnName(write.columns[size_t(index)]), false); };
+    RowStatement statement;
+    if (write.insert) {
+        if (write.changes.empty()) {
+            statement.sql = insertDefaultsSql;
+            return statement;
+        }
+        QStringList names, marks;
+        for (const auto& [index, value] : write.changes) {
+            names.append(quoted(index));
+            marks.append(QStringLiteral("?"));
+            statement.binds.emplace_back(value, index);
+        }
+        statement.sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quote(table, true), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return statement;
+    }
+
+    QStringList sets;
+    for (const auto& [index, value] : write.changes) {
+        sets.append(quoted(index) + QStringLiteral(" = ?"));
+        statement.binds.emplace_back(value, index);
+    }
+    // The row read is found by the table's key; without one, by every
+    // column that compares exactly.
+    std::vector<int> where;
+    for (const QString& name : key) {
+        int found = -1;
+        for (size_t i = 0; i < write.columns.size() && found < 0; ++i) {
+            if (columnName(write.columns[i]).compare(name, Qt::CaseInsensitive) == 0)
+                found = int(i);
+        }
+        if (found < 0) {
+            where.clear();
+            break;
+        }
+        where.push_back(found);
+    }
+    if (where.empty()) {
+        for (size_t i = 0; i < write.columns.size(); ++i) {
+            if (comparable(write.columns[i].kind))
+                where.push_back(int(i));
+        }
+    }
+    // Without a condition the UPDATE would reach every row of the table.
+    if (where.empty())
+        throw pdv::Error(messages::rowNotIdentifiable(table));
+    QStringList conditions;
+    for (int index : where) {
+        const Value& original = write.original.at(size_t(index));
+        if (isNull(original)) {
+            conditions.append(quoted(index) + QStringLiteral(" IS NULL"));
+        } else {
+            conditions.append(quoted(index) + QStringLiteral(" = ?"));
+            statement.binds.emplace_back(original, index);
+        }
+    }
+    statement.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(quote(table, true), sets.join(QStringLiteral(", ")),
+                             conditions.join(QStringLiteral(" AND ")));
+    return statement;
+}
+
+QString QtSqlDriver::failureText(const QSqlError& error) const
+{
+    const QString text = clientText(error);
+    return isLockConflict(error) ? messages::lockConflict(text) : text;
+}
+
 void QtSqlDriver::postRow(const RowWrite& write)
 {
     if (!write.insert && write.changes.empty())
         return; // nothing changed: nothing to send
 
+    QString table = write.table;
+    for (const ColumnInfo& column : write.columns) {
+        if (!table.isEmpty())
+            break;
+        table = column.relation;
+    }
+    if (table.isEmpty())
+        throw pdv::Error(QStringLiteral("Não foi possível saber em que tabela gravar a linha."));
+
+    // Everything that can refuse the write does so before a transaction starts.
     QSqlDriver* driver = m_db.driver();
+    const QuoteName quote = [driver](const QString& name, bool isTable) {
+        return driver->escapeIdentifier(name, isTable ? QSqlDriver::TableName : QSqlDriver::FieldName);
+    };
+    const RowStatement statement =
+        rowStatement(write, table, write.insert ? QStringList() : primaryKey(table), quote,
+                     insertDefaultsSql(quote(table, true)));
+
     const bool transactions = driver && driver->hasFeature(QSqlDriver::Transactions);
     if (transactions) {
         ++m_statements;
@@ -398,7 +493,7 @@ void QtSqlDriver::postRow(const RowWrite& write)
             throw pdv::Error(clientText(m_db.lastError()));
     }
     try {
-        writeRow(write);
+        writeRow(write, table, statement);
     } catch (...) {
         if (transactions) {
             ++m_statements;
@@ -409,7 +504,7 @@ void QtSqlDriver::postRow(const RowWrite& write)
     if (transactions) {
         ++m_statements;
         if (!m_db.commit()) {
-            const QString text = clientText(m_db.lastError());
+            const QString text = failureText(m_db.lastError());
             ++m_statements;
             m_db.rollback();
             throw pdv::Error(text);
@@ -417,88 +512,16 @@ void QtSqlDriver::postRow(const RowWrite& write)
     }
 }
 
-void QtSqlDriver::writeRow(const RowWrite& write)
+void QtSqlDriver::writeRow(const RowWrite& write, const QString& table, const RowStatement& statement)
 {
-    QString table = write.table;
-    for (const ColumnInfo& column : write.columns) {
-        if (!table.isEmpty())
-            break;
-        table = column.relation;
-    }
-    if (table.isEmpty())
-        throw pdv::Error(QStringLiteral("Não foi possível saber em que tabela gravar a linha."));
-
-    const QSqlDriver* driver = m_db.driver();
-    const QString quotedTable = driver->escapeIdentifier(table, QSqlDriver::TableName);
-    auto quoted = [&](int index) {
-        return driver->escapeIdentifier(columnName(write.columns[size_t(index)]), QSqlDriver::FieldName);
-    };
-
-    QString sql;
-    QVariantList binds;
-    if (write.insert) {
-        if (write.changes.empty()) {
-            sql = insertDefaultsSql(quotedTable);
-        } else {
-            QStringList names, marks;
-            for (const auto& [index, value] : write.changes) {
-                names.append(quoted(index));
-                marks.append(QStringLiteral("?"));
-                binds.append(toVariant(value, write.columns[size_t(index)]));
-            }
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quotedTable, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        }
-    } else {
-        QStringList sets;
-        for (const auto& [index, value] : write.changes) {
-            sets.append(quoted(index) + QStringLiteral(" = ?"));
-            binds.append(toVariant(value, write.columns[size_t(index)]));
-        }
-        // The row read is found by the table's key; without one, by every
-        // column that compares exactly.
-        std::vector<int> where;
-        for (const QString& key : primaryKey(table)) {
-            int found = -1;
-            for (size_t i = 0; i < write.columns.size() && found < 0; ++i) {
-                if (columnName(write.columns[i]).compare(key, Qt::CaseInsensitive) == 0)
-                    found = int(i);
-            }
-            if (found < 0) {
-                where.clear();
-                break;
-            }
-            where.push_back(found);
-        }
-        if (where.empty()) {
-            for (size_t i = 0; i < write.columns.size(); ++i) {
-                if (comparable(write.columns[i].kind))
-                    where.push_back(int(i));
-            }
-        }
-        QStringList conditions;
-        for (int index : where) {
-            const Value& original = write.original.at(size_t(index));
-            if (isNull(original)) {
-                conditions.append(quoted(index) + QStringLiteral(" IS NULL"));
-            } else {
-                conditions.append(quoted(index) + QStringLiteral(" = ?"));
-                binds.append(toVariant(original, write.columns[size_t(index)]));
-            }
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(quotedTable, sets.join(QStringLiteral(", ")));
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    }
-
     QSqlQuery query(m_db);
-    if (!query.prepare(sql))
+    if (!query.prepare(statement.sql))
         throw pdv::Error(clientText(query.lastError()));
-    for (const QVariant& bind : binds)
-        query.addBindValue(bind);
+    for (const auto& [value, index] : statement.binds)
+        query.addBindValue(toVariant(value, write.columns[size_t(index)]));
     ++m_statements;
     if (!query.exec())
-        throw pdv::Error(clientText(query.lastError()));
+        throw pdv::Error(failureText(query.lastError()));
     if (!write.insert) {
         const int affected = query.numRowsAffected();
         if (affected == 0)

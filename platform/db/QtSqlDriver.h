@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -18,6 +20,24 @@ namespace db {
 // (FreeTDS gives base table names only in browse mode). Empty when the
 // statement reads several tables or none.
 QString singleTableOf(const QString& sql);
+
+// A statement that writes one row: its text, and the value of each '?' in
+// order with the index of the column it goes into or is compared with.
+struct RowStatement
+{
+    QString sql;
+    std::vector<std::pair<Value, int>> binds;
+};
+
+// A table's (isTable) or a column's name as the server wants it quoted.
+using QuoteName = std::function<QString(const QString& name, bool isTable)>;
+
+// The INSERT or UPDATE of `write` into `table`. An update finds the row read by
+// the table's key columns (`key`) or, when the result lacks one of them, by
+// every column that compares exactly. When no column can say which row it is,
+// the update is refused: an UPDATE without WHERE would change every row.
+RowStatement rowStatement(const RowWrite& write, const QString& table, const QStringList& key,
+                          const QuoteName& quote, const QString& insertDefaultsSql);
 
 // A Driver over one connection of a Qt Sql driver (QODBC, QMYSQL). Subclasses
 // turn the connection's parameter lines into the Qt connection's settings and
@@ -38,6 +58,10 @@ public:
     // one, otherwise Qt's.
     static QString clientText(const QSqlError& error);
 
+    // The value a client's QVariant stands for in a column of the program's
+    // kind; a fixed-length text comes without its pad blanks.
+    static Value fromVariant(const QVariant& value, const ColumnInfo& column);
+
 protected:
     explicit QtSqlDriver(QString qtDriver);
 
@@ -53,9 +77,13 @@ protected:
     // What the program needs to know of a result column. The default reads the
     // Qt type; subclasses refine exact numerics and long texts from their
     // client's own type codes.
-    virtual ColumnInfo describe(const QSqlField& field) const;
+    virtual ColumnInfo describe(const QSqlField& field) const { return describeByQtType(field); }
+    static ColumnInfo describeByQtType(const QSqlField& field);
     // The statement that inserts a row of defaults only.
     virtual QString insertDefaultsSql(const QString& quotedTable) const;
+    // The failure is another transaction holding the row (by the client's
+    // error code).
+    virtual bool isLockConflict(const QSqlError&) const { return false; }
 
 private:
     ResultSet selectRows(const QString& sql, const QList<QPair<QString, QString>>& textParams);
@@ -64,10 +92,11 @@ private:
     // dropped so that the next use connects again instead of failing forever.
     void dropIfLinkLost();
 
-    Value fromVariant(const QVariant& value, const ColumnInfo& column) const;
     QVariant toVariant(const Value& value, const ColumnInfo& column) const;
     QStringList primaryKey(const QString& table);
-    void writeRow(const RowWrite& write);
+    void writeRow(const RowWrite& write, const QString& table, const RowStatement& statement);
+    // The client's text, after the program's own first line for a lock conflict.
+    QString failureText(const QSqlError& error) const;
 
     QString m_qtDriver;
     QString m_connectionName;

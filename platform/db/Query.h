@@ -25,7 +25,8 @@ public:
     // outside the 32-bit range raises the same message.
     int asInteger() const;
     // NULL reads as empty text; an integer column gives its plain decimal digits;
-    // a scaled numeric gives its exact value with '.' as the separator.
+    // a scaled numeric gives its exact value with '.' as the separator; a CHAR
+    // column its text without the pad blanks.
     QString asString() const;
     // The value exactly as the client read it (or as written while editing).
     const Value& value() const;
@@ -36,7 +37,9 @@ public:
     // integer raises "'%s' is not a valid integer value for field '%s'". Into a
     // scaled numeric: converted exactly, rounded half away from zero to the
     // column's scale ('.' or ',' before the decimals), or "'%s' is not a valid
-    // numeric value for field '%s'". Into a text column: unchanged.
+    // numeric value for field '%s'". Into a text column: unchanged, but a text
+    // longer than the column's declared length (in characters) is refused with
+    // a message naming the column, its limit and the text's length.
     void setAsString(const QString& value);
     // Writes a value of the column's own kind as it is, for a copy of a row read
     // from the same kind of column; no conversion is made.

@@ -1,6 +1,7 @@
 #include "platform/db/ValueConvert.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/DbMessages.h"
 #include "platform/db/Decimals.h"
 #include "platform/db/Win1252.h"
 
@@ -56,6 +57,18 @@ QString timeText(const QTime& time)
     return time.toString(time.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
 }
 
+// A text for a column of known length must fit it, counted in characters as
+// the column's length is (a character outside the 16-bit range is one).
+Value fittingText(const QString& text, const ColumnInfo& column)
+{
+    if (column.kind == ColumnKind::Text && column.length > 0) {
+        const int length = characterCount(text);
+        if (length > column.length)
+            throw pdv::Error(messages::textTooLong(column.name, column.length, length));
+    }
+    return text;
+}
+
 Value integerValue(qint64 number, const QString& text, const ColumnInfo& column)
 {
     if (!fitsWidth(number, column.length))
@@ -96,6 +109,25 @@ template <class T> T parseFirst(const QString& text, std::initializer_list<const
 }
 
 } // namespace
+
+int characterCount(const QString& text)
+{
+    qsizetype count = text.size();
+    for (const QChar c : text) {
+        if (c.isLowSurrogate())
+            --count;
+    }
+    return int(count);
+}
+
+QString withoutPadding(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
 
 std::optional<qint64> parseInteger(const QString& text)
 {
@@ -193,6 +225,7 @@ Value fromInteger(int number, const ColumnInfo& column)
     case ColumnKind::Boolean:
         return number != 0;
     case ColumnKind::Text:
+        return fittingText(text, column);
     case ColumnKind::TextBlob:
         return text;
     case ColumnKind::Binary:
@@ -206,6 +239,7 @@ Value fromText(const QString& text, const ColumnInfo& column)
 {
     switch (column.kind) {
     case ColumnKind::Text:
+        return fittingText(text, column);
     case ColumnKind::TextBlob:
     case ColumnKind::Other:
         return text;

@@ -4,8 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "store/SettingsCatalogue.h"
-#include "ui/SettingsBinding.h"
 #include "support/FirebirdTestDb.h"
+#include "ui/SettingsBinding.h"
 
 #include <QRadioButton>
 #include <stdexcept>
@@ -25,9 +25,13 @@ std::unique_ptr<db::Connection> connect(const QString& path)
 
 } // namespace
 
-QString create(const QString& name, const QString& extraSql, bool withRow)
+QString create(const QString& name, const QString& extraSql, bool withRow, Texts texts)
 {
     QString sql = FirebirdTestDb::sqlFile(QStringLiteral("settings_schema.sql"));
+    if (texts == Texts::Fixed) {
+        sql.replace(QStringLiteral("VARCHAR("), QStringLiteral("CHAR("));
+        sql.replace(QStringLiteral("BLOB SUB_TYPE TEXT"), QStringLiteral("CHAR(400)"));
+    }
     sql += QStringLiteral("\ncommit;\n");
     if (withRow)
         sql += FirebirdTestDb::sqlFile(QStringLiteral("settings_row.sql"));

@@ -16,10 +16,15 @@ inline const QString kNull = QStringLiteral("<NULL>");
 
 using Row = QMap<QString, QString>; // column name -> value as text
 
+// How the schema declares its texts: VARCHAR(n) and BLOB texts, as most
+// terminals have them, or every text column CHAR(n), as some older ones do.
+enum class Texts { Varying, Fixed };
+
 // Creates database <name> with the settings schema; with `withRow` also the
 // sample terminal's payment methods, issuers and settings row. `extraSql` runs
 // last (updates, dropped columns and so on).
-QString create(const QString& name, const QString& extraSql = QString(), bool withRow = true);
+QString create(const QString& name, const QString& extraSql = QString(), bool withRow = true,
+               Texts texts = Texts::Varying);
 
 // Every row of PARAMETROS, every column as text (kNull for NULL), in the order
 // the database returns them. Read through a connection of its own.
