@@ -57,6 +57,7 @@ private slots:
     void userSwitch_data();
     void userSwitch();
     void pickingTheSelectedModeDoesNothing();
+    void tabLandsOnItemsChosenByCode();
 
 private:
     std::unique_ptr<TForm1> makeForm(const QString& firebirdPath);
@@ -246,6 +247,53 @@ void TestChain::pickingTheSelectedModeDoesNothing()
 
     pick(0);
     m_form->rg_modo_conexao->setItemIndex(0);
+
+    QVERIFY(m_log.events.isEmpty());
+    QCOMPARE(m_log.settingsReads, 0);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+// The chain falls back to "Firebird" and loading selects the switches: Tab
+// stops on each group's selected item, not on its first, and a Space there
+// neither changes the setting nor reconnects.
+void TestChain::tabLandsOnItemsChosenByCode()
+{
+    m_form = makeForm(m_firebirdDb);
+    showMainWindow(*m_form);
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(m_form->rg_modo_conexao->itemIndex(), 1);
+    m_log.events.clear();
+    m_log.settingsReads = 0;
+
+    TForm1& f = *m_form;
+    f.PG->setCurrentIndex(5);
+    f.edit_logo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.edit_logo->hasFocus());
+    const struct
+    {
+        TRadioGroup* group;
+        int item;
+        const char* text;
+    } stops[] = {{f.rg_mesa, 0, "Sim"},     {f.rgweb, 1, "Não"},
+                 {f.rg_posto, 1, "Não"},    {f.rg_fechamento, 1, "Não"},
+                 {f.rg_sat, 0, "NFCE"},     {nullptr, 0, "&Salvar"},
+                 {nullptr, 0, "&Cancelar"}, {f.rg_modo_conexao, 1, "Firebird"}};
+    for (const auto& stop : stops) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(), QString::fromUtf8(stop.text));
+        if (stop.group) {
+            QCOMPARE(stop.group->itemIndex(), stop.item);
+            QCOMPARE(focused, stop.group->button(stop.item));
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(f.rg_modo_conexao->itemIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(f.PG->hasFocus());
+    QTest::keyClick(f.PG, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.rg_modo_conexao->button(1));
 
     QVERIFY(m_log.events.isEmpty());
     QCOMPARE(m_log.settingsReads, 0);

@@ -4,11 +4,11 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "store/SettingsCatalogue.h"
-#include "ui/SettingsBinding.h"
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingDrivers.h"
 #include "support/SettingsDb.h"
+#include "ui/SettingsBinding.h"
 
 #include <QRadioButton>
 #include <QtTest>
@@ -378,10 +378,9 @@ void TestLoadSettings::emptyTableShowsDefaults()
         switch (column.encoding) {
         case Encoding::YesNo:
         case Encoding::ItemIndex:
-            expected =
-                qobject_cast<TComboBox*>(ui::controlOf(*form, column))
-                    ? qobject_cast<TComboBox*>(ui::controlOf(*form, column))->itemText(0).prepend("0:")
-                    : "0";
+            expected = qobject_cast<TComboBox*>(ui::controlOf(*form, column))
+                           ? qobject_cast<TComboBox*>(ui::controlOf(*form, column))->itemText(0).prepend("0:")
+                           : "0";
             break;
         case Encoding::InvertedCheck:
             expected = "checked";
@@ -500,7 +499,8 @@ void TestLoadSettings::rulesRunOnlyWhenSwitchesChange()
 
 // The SQL Server database answers at start; the technician is on the NFC-e page
 // and picks "Firebird", whose database works in SAT mode without tables: the
-// page on view is withdrawn and its neighbour comes into view; the flag lists
+// SAT page is offered before the page on view is withdrawn, so the SAT page
+// takes its tab's place and comes into view; the flag lists
 // show exactly the second database's flags.
 void TestLoadSettings::modeSwitchReloadsFromOtherDatabase()
 {
@@ -536,7 +536,8 @@ void TestLoadSettings::modeSwitchReloadsFromOtherDatabase()
     QCOMPARE(form.rg_modo_conexao->itemIndex(), 1);
     QCOMPARE(form.NFCeNumero->text(), QStringLiteral("2"));
     QCOMPARE(availability(*form.PG), (Pages{false, true, true, false, true, true}));
-    QCOMPARE(form.PG->currentIndex(), 2);
+    QCOMPARE(form.PG->currentIndex(), 1);
+    QCOMPARE(form.PG->tabText(form.PG->currentIndex()), QStringLiteral("Parametros SAT"));
     QCOMPARE(SettingsDb::controlState(form, "DESC_ACRES"), QStringLiteral("0000"));
     QCOMPARE(SettingsDb::controlState(form, "EMAIL_OP"), QStringLiteral("0"));
     QCOMPARE(form.chklstformas->items(), (QStringList{"Dinheiro", "Cheque"}));

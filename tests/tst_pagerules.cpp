@@ -109,7 +109,8 @@ void TestPageRules::withdrawnPageOnViewGivesWayToItsNeighbour_data()
     QTest::addColumn<int>("shown");
     // The SAT page goes before the NFC-e page comes back: "PDV" takes its place.
     QTest::newRow("SAT page on view, NFCE chosen") << 1 << 0 << 2;
-    QTest::newRow("NFC-e page on view, SAT chosen") << 0 << 1 << 2;
+    // The SAT page comes back before the NFC-e page goes, and takes its place.
+    QTest::newRow("NFC-e page on view, SAT chosen") << 0 << 1 << 1;
     QTest::newRow("settings page on view stays") << 5 << 1 << 5;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/widgets/TRadioGroup.h"
 #include "support/FakeDialogs.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -20,6 +21,8 @@ private slots:
     void radioGroupUserClickRunsHandlerOnce();
     void radioGroupArrowKeysRaiseHandler();
     void radioGroupClickOnSelectedItemRunsNothing();
+    void radioGroupTabLandsOnSelectedItem_data();
+    void radioGroupTabLandsOnSelectedItem();
     void checkBoxRunsHandlerOnlyOnChange();
     void withdrawingPageOnView_data();
     void withdrawingPageOnView();
@@ -122,6 +125,75 @@ void TestWidgets::radioGroupClickOnSelectedItemRunsNothing()
     QTest::mouseClick(group.button(1), Qt::LeftButton);
     QCOMPARE(ran, 0);
     QCOMPARE(group.itemIndex(), 1);
+}
+
+// The group is one Tab stop, on the selected item however it was selected, so
+// that a Space after Tab never picks another item.
+void TestWidgets::radioGroupTabLandsOnSelectedItem_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("nothing selected: the first item") << "code" << -1 << 0;
+    QTest::newRow("selected by code") << "code" << 2 << 2;
+    QTest::newRow("selected by code, then cleared") << "cleared" << 2 << 0;
+    QTest::newRow("selected by a click") << "click" << 1 << 1;
+    QTest::newRow("selected by an arrow key") << "arrow" << 1 << 1;
+}
+
+void TestWidgets::radioGroupTabLandsOnSelectedItem()
+{
+    QFETCH(QString, how);
+    QFETCH(int, index);
+    QFETCH(int, focused);
+    const QStringList items{"Padrão", "TM-T20", "48mm"};
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* group = new TRadioGroup(&window);
+    group->setObjectName(QStringLiteral("rgDanfeImpressora"));
+    group->setGeometry(0, 40, 148, 108);
+    group->setItems(items);
+    auto* after = new QLineEdit(&window);
+    after->move(0, 160);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    if (how == "code" || how == "cleared") {
+        group->setItemIndex(index);
+        if (how == "cleared")
+            group->setItemIndex(-1);
+    } else if (how == "click") {
+        QTest::mouseClick(group->button(index), Qt::LeftButton, {},
+                          QPoint(6, group->button(index)->height() / 2));
+    } else {
+        group->setItemIndex(0);
+        group->button(0)->setFocus();
+        QTest::keyClick(group->button(0), Qt::Key_Down);
+        QCOMPARE(group->itemIndex(), index);
+    }
+    int runs = 0;
+    group->onClick = [&] { ++runs; };
+    const int selected = group->itemIndex();
+
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    QTest::keyClick(before, Qt::Key_Tab);
+    auto* item = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    QVERIFY2(item, "Tab left the group");
+    QCOMPARE(group->button(focused), item);
+    QCOMPARE(item->text(), items[focused]);
+    QTest::keyClick(item, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), group->button(focused));
+
+    // Space on a selected item changes nothing.
+    if (selected >= 0) {
+        QTest::keyClick(group->button(focused), Qt::Key_Space);
+        QCOMPARE(group->itemIndex(), selected);
+        QCOMPARE(runs, 0);
+    }
 }
 
 void TestWidgets::checkBoxRunsHandlerOnlyOnChange()

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -124,10 +123,6 @@ TRadioGroup* radioGroup(QWidget* parent, const QString& name, const QString& tit
     group->setItems(items);
     group->setColumns(columns);
     group->setItemIndex(itemIndex);
-    // The window's groups are just tall enough for the caption and one row of
-    // items in the fallback font: no room to spare above or below the items.
-    if (QLayout* items = group->layout())
-        items->setContentsMargins(8, 0, 8, 0);
     return group;
 }
 

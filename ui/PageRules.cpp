@@ -15,9 +15,16 @@ constexpr int kNo = 1;
 
 void applyOperatingMode(TPageControl& pages, int mode)
 {
-    const bool nfce = mode == 0;
-    pages.setPageAvailable(nfce ? SatPage : NfcePage, false);
-    pages.setPageAvailable(nfce ? NfcePage : SatPage, true);
+    // The SAT page always moves first: withdrawn before the NFC-e page comes back,
+    // offered before the NFC-e page goes. A withdrawn page on view thus gives way
+    // to "PDV" in NFC-e mode and to the SAT page in SAT mode.
+    if (mode == 0) {
+        pages.setPageAvailable(SatPage, false);
+        pages.setPageAvailable(NfcePage, true);
+    } else {
+        pages.setPageAvailable(SatPage, true);
+        pages.setPageAvailable(NfcePage, false);
+    }
 }
 
 void applyTablesSwitch(TPageControl& pages, int index)

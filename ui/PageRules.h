@@ -12,8 +12,8 @@ namespace ui {
 enum Page { NfcePage = 0, SatPage = 1, PdvPage = 2, TablesPage = 3, FuelStationPage = 4, SettingsPage = 5 };
 
 // Operating mode: 0 "NFCE" offers the NFC-e page, anything else the SAT page.
-// The withdrawn page goes first, so that a page on view is replaced by its
-// neighbour before the other page comes back.
+// The SAT page changes first in both directions, so that a withdrawn NFC-e page
+// on view is replaced by the SAT page, and a withdrawn SAT page by "PDV".
 void applyOperatingMode(TPageControl& pages, int mode);
 
 // Tables and fuel-station switches: "Não" (1) withdraws their page, any other

@@ -2,15 +2,35 @@
 
 #include "platform/app/Application.h"
 
-#include <QGridLayout>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <algorithm>
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_grid(new QGridLayout(this))
+namespace {
+
+// Room between the frame's lines and the items, left and right.
+constexpr int kLeftMargin = 7;
+constexpr int kRightMargin = 1;
+
+// An item fills its row, and a click anywhere in the row selects it, not only
+// on the marker and the text.
+class GroupItem final : public QRadioButton
 {
-    m_grid->setContentsMargins(8, 2, 8, 2);
-    m_grid->setSpacing(0);
-}
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent)
+{}
 
 void TRadioGroup::setItems(const QStringList& items)
 {
@@ -19,12 +39,14 @@ void TRadioGroup::setItems(const QStringList& items)
     m_items = items;
     m_index = -1;
     for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
+        auto* button = new GroupItem(items[i], this);
         button->setObjectName(objectName() + QStringLiteral("_item%1").arg(i));
         connect(button, &QRadioButton::toggled, this, [this, i](bool checked) { userToggled(i, checked); });
         m_buttons.append(button);
+        button->show();
     }
     arrange();
+    updateTabStop();
 }
 
 void TRadioGroup::setColumns(int columns)
@@ -33,13 +55,88 @@ void TRadioGroup::setColumns(int columns)
     arrange();
 }
 
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    arrange();
+}
+
+void TRadioGroup::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        arrange();
+}
+
+// Inside the frame's lines, less a margin left and right. Where a style draws the
+// lines is its own affair (the frame may start well below the caption), so they
+// are found by drawing the frame alone: the outermost painted rows and columns
+// below the caption, through the middle of the group.
+QRect TRadioGroup::itemRoom() const
+{
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect caption =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    const int below = title().isEmpty() ? 0 : caption.bottom() + 1;
+    if (width() <= 0 || height() <= below)
+        return QRect(0, below, 0, 0);
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    {
+        QPainter painter(&frame);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+    }
+    const auto painted = [&](int x, int y) { return qAlpha(frame.pixel(x, y)) != 0; };
+    const int middleX = width() / 2;
+    const int middleY = (below + height()) / 2;
+    int top = below;
+    while (top < height() && !painted(middleX, top))
+        ++top;
+    if (top == height()) // no frame drawn: the group's edges bound the items
+        return QRect(QPoint(kLeftMargin, below), QPoint(width() - 1 - kRightMargin, height() - 1));
+    int bottom = height() - 1;
+    while (bottom > top && !painted(middleX, bottom))
+        --bottom;
+    int left = 0;
+    while (left < middleX && !painted(left, middleY))
+        ++left;
+    int right = width() - 1;
+    while (right > middleX && !painted(right, middleY))
+        --right;
+    return QRect(QPoint(left + 1 + kLeftMargin, top + 1), QPoint(right - 1 - kRightMargin, bottom - 1));
+}
+
+// The rows share the room's height evenly; what does not divide goes half above
+// the first row and half below the last. The columns share its width the same
+// way. A layout would instead squeeze each item to its own size hint and pack
+// the items together when the group is short, so that markers touch and texts
+// are cut.
 void TRadioGroup::arrange()
 {
-    for (auto* button : m_buttons)
-        m_grid->removeWidget(button);
-    const int perColumn = std::max(1, int((m_buttons.size() + m_columns - 1) / m_columns));
+    if (m_buttons.isEmpty())
+        return;
+    const QRect room = itemRoom();
+    const int rows = int((m_buttons.size() + m_columns - 1) / m_columns);
+    const int rowHeight = std::max(1, room.height() / rows);
+    const int top = room.top() + (room.height() - rowHeight * rows) / 2;
+    const int columnWidth = std::max(1, room.width() / m_columns);
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_grid->addWidget(m_buttons[i], i % perColumn, i / perColumn);
+        m_buttons[i]->setGeometry(room.left() + (i / rows) * columnWidth, top + (i % rows) * rowHeight,
+                                  columnWidth, rowHeight);
+}
+
+QSize TRadioGroup::sizeHint() const
+{
+    QSize item;
+    for (const QRadioButton* button : m_buttons)
+        item = item.expandedTo(button->sizeHint());
+    const int rows = int((m_buttons.size() + m_columns - 1) / m_columns);
+    const QMargins margins = contentsMargins();
+    return QSize(std::max(QGroupBox::minimumSizeHint().width(),
+                          m_columns * item.width() + margins.left() + margins.right() + kLeftMargin),
+                 rows * item.height() + margins.top() + margins.bottom());
 }
 
 void TRadioGroup::setItemIndex(int index)
@@ -72,6 +169,7 @@ void TRadioGroup::select(int index)
     }
     m_index = index;
     m_assigning = false;
+    updateTabStop();
 }
 
 void TRadioGroup::userToggled(int index, bool checked)
@@ -79,6 +177,18 @@ void TRadioGroup::userToggled(int index, bool checked)
     if (m_assigning || !checked || index == m_index)
         return;
     m_index = index;
+    updateTabStop();
     if (onClick)
         pdv::Application::guard(onClick);
+}
+
+// Only the selected item (the first while none is) takes the focus from the Tab
+// key; the others still take it from a click and from the arrow keys. Otherwise
+// Tab would stop on every item in turn, and a Space on the first one would
+// select an item the technician never aimed at.
+void TRadioGroup::updateTabStop()
+{
+    const int stop = std::max(0, m_index);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }

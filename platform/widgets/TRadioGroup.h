@@ -5,13 +5,16 @@
 #include <QStringList>
 #include <functional>
 
-class QGridLayout;
 class QRadioButton;
 
 // A captioned group of radio buttons addressed by the index of the selected item,
 // -1 meaning none. Assigning the index from code runs onClick synchronously, so an
 // exception thrown by the handler reaches the assigning code; a change made by the
 // user (mouse or arrow keys) runs onClick through the application's guard.
+//
+// The group is one stop of the Tab key: Tab and Shift+Tab land on the selected
+// item, whoever selected it, or on the first item while none is selected; the
+// arrow keys move between the items.
 class TRadioGroup : public QGroupBox
 {
     Q_OBJECT
@@ -23,7 +26,9 @@ public:
     int count() const { return m_items.size(); }
     QRadioButton* button(int index) const { return m_buttons.value(index); }
 
-    // Items are laid out column by column, top to bottom.
+    // Items are laid out column by column, top to bottom. The room below the
+    // caption is shared evenly among the rows, and each item fills its row, so
+    // that its marker and text sit centred in it.
     void setColumns(int columns);
     int columns() const { return m_columns; }
 
@@ -36,14 +41,23 @@ public:
 
     std::function<void()> onClick;
 
+    // Room for the caption and every item at its own size hint.
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void select(int index);
     void userToggled(int index, bool checked);
     void arrange();
+    // Where the items may go at the group's present size.
+    QRect itemRoom() const;
+    void updateTabStop();
 
     QStringList m_items;
     QList<QRadioButton*> m_buttons;
-    QGridLayout* m_grid;
     int m_columns = 1;
     int m_index = -1;
     bool m_assigning = false;
