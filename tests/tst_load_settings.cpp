@@ -6,25 +6,18 @@
 #include "store/SettingsCatalogue.h"
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
+#include "support/PageAvailability.h"
 #include "support/RecordingDrivers.h"
+#include "support/ScriptedAppTest.h"
 #include "support/SettingsDb.h"
 #include "ui/SettingsBinding.h"
 
 #include <QRadioButton>
 #include <QtTest>
 
-using Pages = QList<bool>;
 using store::Encoding;
 
 namespace {
-
-Pages availability(const TPageControl& pages)
-{
-    Pages result;
-    for (int i = 0; i < pages.count(); ++i)
-        result << pages.isPageAvailable(i);
-    return result;
-}
 
 // What the sample row of settings_row.sql shows, column by column.
 const QMap<QString, QString>& sampleShown()
@@ -153,13 +146,11 @@ private:
 
 } // namespace
 
-class TestLoadSettings : public QObject
+class TestLoadSettings : public ScriptedAppTest
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void sampleRowFillsEveryControl();
     void storedValueShows_data();
@@ -181,25 +172,11 @@ private:
     }
 
     QString m_db;
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    std::unique_ptr<pdv::Application> m_app;
 };
 
 void TestLoadSettings::initTestCase()
 {
     m_db = SettingsDb::create("set_load");
-}
-
-void TestLoadSettings::init()
-{
-    m_dialogs = std::make_unique<FakeDialogs>();
-    m_app = std::make_unique<pdv::Application>(*m_dialogs);
-}
-
-void TestLoadSettings::cleanup()
-{
-    m_app.reset();
-    m_dialogs.reset();
 }
 
 void TestLoadSettings::sampleRowFillsEveryControl()

@@ -10,18 +10,17 @@
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingDrivers.h"
+#include "support/ScriptedAppTest.h"
 #include "support/SettingsDb.h"
 #include "ui/SettingsBinding.h"
 
 #include <QRadioButton>
 #include <QtTest>
 
-class TestLostUpdate : public QObject
+class TestLostUpdate : public ScriptedAppTest
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void otherWritesAreKeptUnlessTheTechnicianChangedThem();
     void nobodyElseWroteSavesAsItAlwaysDid();
@@ -39,22 +38,7 @@ private:
         QCOMPARE(m_dialogs->errors().join(u'|'), QString());
         QVERIFY(m_app->terminated());
     }
-
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    std::unique_ptr<pdv::Application> m_app;
 };
-
-void TestLostUpdate::init()
-{
-    m_dialogs = std::make_unique<FakeDialogs>();
-    m_app = std::make_unique<pdv::Application>(*m_dialogs);
-}
-
-void TestLostUpdate::cleanup()
-{
-    m_app.reset();
-    m_dialogs.reset();
-}
 
 void TestLostUpdate::otherWritesAreKeptUnlessTheTechnicianChangedThem()
 {

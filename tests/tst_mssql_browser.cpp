@@ -3,6 +3,7 @@
 // machine answers when there is no browser at all.
 #include "platform/app/Error.h"
 #include "platform/db/SqlServerBrowser.h"
+#include "support/DbErrors.h"
 #include "support/FakeSqlServer.h"
 
 #include <QtTest>
@@ -28,16 +29,6 @@ const QByteArray Vurazov =
     "ServerName;PDV01;InstanceName;VURAZOV;IsClustered;No;Version;15.0.2000.5;tcp;49721;;";
 const QByteArray Express =
     "ServerName;PDV01;InstanceName;SQLEXPRESS;IsClustered;No;Version;16.0.1000.6;tcp;1500;;";
-
-QString failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const pdv::Error& e) {
-        return e.message();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -126,7 +117,7 @@ void TestMssqlBrowser::answers()
 void TestMssqlBrowser::refusedOnThisMachine()
 {
     const QString message =
-        failureOf([] { resolveInstancePort(QStringLiteral("LOCALHOST"), QStringLiteral("VURAZOV")); });
+        errorOf([] { resolveInstancePort(QStringLiteral("LOCALHOST"), QStringLiteral("VURAZOV")); });
     QCOMPARE(message,
              QStringLiteral("A instância \"VURAZOV\" do SQL Server em \"LOCALHOST\" não foi encontrada: "
                             "o serviço SQL Server Browser (UDP 1434) recusou a consulta."));
@@ -143,7 +134,7 @@ void TestMssqlBrowser::portFromBrowser()
 void TestMssqlBrowser::browserWithoutTheInstance()
 {
     FakeSqlBrowser browser(answer(Express));
-    const QString message = failureOf(
+    const QString message = errorOf(
         [&] { resolveInstancePort(QStringLiteral("127.0.0.1"), QStringLiteral("VURAZOV"), browser.port()); });
     QCOMPARE(message,
              QStringLiteral("A instância \"VURAZOV\" do SQL Server em \"127.0.0.1\" não foi encontrada: "
@@ -155,7 +146,7 @@ void TestMssqlBrowser::browserWithoutTheInstance()
 void TestMssqlBrowser::silentBrowser()
 {
     FakeSqlBrowser browser(std::nullopt);
-    const QString message = failureOf([&] {
+    const QString message = errorOf([&] {
         resolveInstancePort(QStringLiteral("127.0.0.1"), QStringLiteral("VURAZOV"), browser.port(), 400);
     });
     QCOMPARE(message,
@@ -168,7 +159,7 @@ void TestMssqlBrowser::silentBrowser()
 
 void TestMssqlBrowser::unknownHost()
 {
-    const QString message = failureOf([] {
+    const QString message = errorOf([] {
         resolveInstancePort(QStringLiteral("servidor-inexistente.invalid"), QStringLiteral("VURAZOV"));
     });
     QVERIFY2(message.startsWith(QStringLiteral(

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MssqlDriver.h"
 #include "store/ConnectionProfiles.h"
+#include "support/DbErrors.h"
 #include "support/FakeSqlServer.h"
 
 #include <QFileInfo>
@@ -22,16 +23,6 @@ QStringList lines(const store::Profile& profile)
     for (const auto& [name, value] : profile)
         params << name + u'=' + value;
     return params;
-}
-
-QString failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const pdv::Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 QByteArray browserAnswer(const QByteArray& instance, quint16 port)
@@ -234,7 +225,7 @@ void TestMssqlDriver::profilesRefusedAtOnce()
     db::Connection connection(QStringLiteral("Conec"));
     for (const QString& line : params)
         connection.setParam(line.section(u'=', 0, 0), line.section(u'=', 1));
-    QCOMPARE(failureOf([&] { connection.open(); }), message);
+    QCOMPARE(errorOf([&] { connection.open(); }), message);
     QVERIFY(!connection.isConnected());
 }
 
@@ -250,7 +241,7 @@ void TestMssqlDriver::resolvedPortReachesFreeTds()
     params.replaceInStrings(QStringLiteral("Server=LOCALHOST\\VURAZOV"),
                             QStringLiteral("Server=127.0.0.1\\VURAZOV"));
 
-    const QString message = failureOf([&] { driver.open(params); });
+    const QString message = errorOf([&] { driver.open(params); });
     QVERIFY2(message.startsWith(QStringLiteral("[FreeTDS]")), qPrintable(message));
     QVERIFY(!driver.isOpen());
     QVERIFY(!instancePort.firstPackets().isEmpty());
@@ -363,7 +354,7 @@ void TestMssqlDriver::updateFindsItsRow()
 
     db::RowStatement statement;
     QCOMPARE(
-        failureOf([&] { statement = db::rowStatement(write, write.table, key, quote, QStringLiteral("-")); }),
+        errorOf([&] { statement = db::rowStatement(write, write.table, key, quote, QStringLiteral("-")); }),
         error.isNull() ? QString() : error);
     QCOMPARE(statement.sql, sql);
     if (sql.isNull())

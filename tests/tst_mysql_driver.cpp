@@ -6,6 +6,7 @@
 #include "platform/db/MysqlDriver.h"
 #include "platform/db/Query.h"
 #include "platform/db/ValueConvert.h"
+#include "support/DbErrors.h"
 #include "support/MariaDbTestDb.h"
 
 #include <QSqlQuery>
@@ -14,16 +15,6 @@
 Q_DECLARE_METATYPE(db::Value)
 
 namespace {
-
-QString failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const pdv::Error& e) {
-        return e.message();
-    }
-    return {};
-}
 
 QString describe(const db::Value& value)
 {
@@ -318,8 +309,7 @@ void TestMysqlDriver::failedWriteRaisesServerTextAndKeepsNothing()
     write.insert = true;
     write.changes = {{columnIndex(read, "ID"), qint64(1)},
                      {columnIndex(read, "NOME"), QStringLiteral("duplicada")}};
-    QCOMPARE(failureOf([&] { driver->post(write); }),
-             QStringLiteral("Duplicate entry '1' for key 'PRIMARY'"));
+    QCOMPARE(errorOf([&] { driver->post(write); }), QStringLiteral("Duplicate entry '1' for key 'PRIMARY'"));
     QCOMPARE(MariaDbTestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table)).toInt(), 2);
     QCOMPARE(
         MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table)).toString(),
@@ -336,7 +326,7 @@ void TestMysqlDriver::lostRowIsReported()
     MariaDbTestDb::exec(QStringLiteral("DELETE FROM %1 WHERE ID = 1").arg(m_table));
     db::RowWrite write = updateOf(read, 0);
     write.changes = {{columnIndex(read, "NOME"), QStringLiteral("outro")}};
-    QCOMPARE(failureOf([&] { driver->post(write); }),
+    QCOMPARE(errorOf([&] { driver->post(write); }),
              QStringLiteral(
                  "A linha lida de %1 não foi encontrada para ser gravada: outro usuário a alterou ou apagou.")
                  .arg(m_table));
@@ -357,7 +347,7 @@ void TestMysqlDriver::tableWithoutKeyRollsBackAnAmbiguousUpdate()
     db::RowWrite twin = updateOf(read, 0);
     twin.changes = {{1, QStringLiteral("mudado")}};
     QCOMPARE(
-        failureOf([&] { driver->post(twin); }),
+        errorOf([&] { driver->post(twin); }),
         QStringLiteral("A gravação alteraria 2 linhas de %1 em vez de uma; nada foi gravado.").arg(m_noKey));
     QCOMPARE(
         MariaDbTestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOME = 'igual'").arg(m_noKey))
@@ -390,7 +380,7 @@ void TestMysqlDriver::rowThatNothingIdentifiesIsNotWritten()
     db::RowWrite write = updateOf(read, 0);
     write.changes = {{0, QStringLiteral("depois")}};
     const int before = updatesSent();
-    QCOMPARE(failureOf([&] { driver->post(write); }),
+    QCOMPARE(errorOf([&] { driver->post(write); }),
              QStringLiteral("A linha de %1 não pode ser identificada para a gravação: a tabela não tem chave "
                             "primária e nenhuma coluna lida permite uma comparação exata. Nada foi gravado.")
                  .arg(m_noKey));
@@ -439,7 +429,7 @@ void TestMysqlDriver::lockedRowSaysAnotherProgramHoldsIt()
         QSqlQuery hold(other.db);
         QVERIFY(hold.exec(QStringLiteral("UPDATE %1 SET QTD = 99 WHERE ID = 1").arg(m_table)));
 
-        QCOMPARE(failureOf([&] { driver->post(write); }),
+        QCOMPARE(errorOf([&] { driver->post(write); }),
                  QStringLiteral("Outro programa está gravando este registro no banco de dados neste momento; "
                                 "nada foi gravado. Tente novamente em instantes.\n"
                                 "Lock wait timeout exceeded; try restarting transaction"));
@@ -481,7 +471,7 @@ void TestMysqlDriver::openFailures()
     QFETCH(QStringList, params);
     QFETCH(QString, message);
     db::MysqlDriver driver;
-    const QString failure = failureOf([&] { driver.open(params); });
+    const QString failure = errorOf([&] { driver.open(params); });
     QVERIFY2(failure.startsWith(message), qPrintable(failure));
     QVERIFY(!driver.isOpen());
 }
@@ -513,7 +503,7 @@ void TestMysqlDriver::lostConnectionIsDroppedAndTheNextUseReconnects()
 
     MariaDbTestDb::exec(QStringLiteral("KILL %1").arg(id));
     query.setSql(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table));
-    QVERIFY(!failureOf([&] { query.open(); }).isEmpty());
+    QVERIFY(!errorOf([&] { query.open(); }).isEmpty());
     QVERIFY(!connection.isConnected());
 
     query.open();

@@ -3,22 +3,13 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "support/FakeDialogs.h"
+#include "support/PageAvailability.h"
 #include "ui/PageRules.h"
 
 #include <QRadioButton>
 #include <QtTest>
 
-using Pages = QList<bool>;
-
 namespace {
-
-Pages availability(const TPageControl& pages)
-{
-    Pages result;
-    for (int i = 0; i < pages.count(); ++i)
-        result << pages.isPageAvailable(i);
-    return result;
-}
 
 void addSixPages(TPageControl& pages)
 {

@@ -6,6 +6,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingDrivers.h"
+#include "support/ScriptedAppTest.h"
 #include "support/SettingsDb.h"
 
 #include <QProcess>
@@ -62,12 +63,10 @@ private:
 
 } // namespace
 
-class TestSaveGuard : public QObject
+class TestSaveGuard : public ScriptedAppTest
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void incompleteLoadRefusesSaving();
     void failedModeSwitchRefusesSaving();
@@ -77,22 +76,7 @@ private slots:
 private:
     static void save(TForm1& form) { form.BtnOk1->click(); }
     bool terminated() const { return m_app->terminated(); }
-
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    std::unique_ptr<pdv::Application> m_app;
 };
-
-void TestSaveGuard::init()
-{
-    m_dialogs = std::make_unique<FakeDialogs>();
-    m_app = std::make_unique<pdv::Application>(*m_dialogs);
-}
-
-void TestSaveGuard::cleanup()
-{
-    m_app.reset();
-    m_dialogs.reset();
-}
 
 // The SQL Server database lacks a column: loading stops there and saving is
 // refused, so that values of the half-loaded window reach no database. A switch

@@ -7,6 +7,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingDrivers.h"
+#include "support/ScriptedAppTest.h"
 #include "support/SettingsDb.h"
 
 #include <QtTest>
@@ -16,12 +17,10 @@ using SettingsDb::Row;
 
 Q_DECLARE_METATYPE(SettingsDb::Texts)
 
-class TestSaveSettings : public QObject
+class TestSaveSettings : public ScriptedAppTest
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
 
     void roundTripWritesWhatTheRulesSay_data();
     void roundTripWritesWhatTheRulesSay();
@@ -37,22 +36,7 @@ private slots:
 private:
     static void save(TForm1& form) { form.BtnOk1->click(); }
     bool terminated() const { return m_app->terminated(); }
-
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    std::unique_ptr<pdv::Application> m_app;
 };
-
-void TestSaveSettings::init()
-{
-    m_dialogs = std::make_unique<FakeDialogs>();
-    m_app = std::make_unique<pdv::Application>(*m_dialogs);
-}
-
-void TestSaveSettings::cleanup()
-{
-    m_app.reset();
-    m_dialogs.reset();
-}
 
 void TestSaveSettings::roundTripWritesWhatTheRulesSay_data()
 {
