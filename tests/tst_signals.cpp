@@ -149,7 +149,7 @@ void TestSignals::endsAsCancelDoes()
     if (situation == "start error")
         FirebirdTestDb::run(database, "alter table PARAMETROS drop NFCE_SERIE;");
     std::unique_ptr<RowLock> lock;
-    if (situation.startsWith("save") || situation == "during save") {
+    if (situation == "save error" || situation == "during save") {
         lock = std::make_unique<RowLock>(database);
         QVERIFY(lock->waitHeld());
     }
