@@ -2,6 +2,7 @@
 
 #include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
+#include "platform/app/ScreenCentre.h"
 #include "platform/app/WaitCursor.h"
 #include "store/ConnectionChain.h"
 #include "store/IssuerLookup.h"
@@ -13,8 +14,6 @@
 #include "ui/WindowLayout.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -88,9 +87,7 @@ TForm1::~TForm1()
 
 void TForm1::showCentred()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
+    pdv::showCentredOnScreen(*this);
 }
 
 void TForm1::FormShow()

@@ -54,4 +54,12 @@ void Application::terminate()
     QCoreApplication::quit();
 }
 
+void Application::terminateAll()
+{
+    m_terminated = true;
+    // Unlike quit(), exit() also works while the main loop has not started yet,
+    // leaves every nested loop, and makes a loop started later return at once.
+    QCoreApplication::exit(0);
+}
+
 } // namespace pdv

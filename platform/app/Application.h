@@ -40,6 +40,11 @@ public:
     // Requests the end of the program: the message loop stops when control
     // returns to it, and the process exits with code 0.
     void terminate();
+    // The end requested from outside the window (a signal): as terminate(), and
+    // besides every message loop stops at once, a modal one (a message box, a
+    // picker) included, also before the main loop has started. No box opens
+    // after it, and control goes back to main().
+    void terminateAll();
     bool terminated() const { return m_terminated; }
 
     // Runs f, showing the default error report for anything it throws.

@@ -16,7 +16,9 @@ CertificateDialog::CertificateDialog(const QString& title, const QString& text,
     setWindowTitle(title);
     resize(560, 320);
 
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setWordWrap(true);
 
     m_list = new QTreeWidget(this);

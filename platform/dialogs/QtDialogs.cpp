@@ -17,28 +17,36 @@ QString applicationTitle()
     return pdv::Application::exists() ? pdv::Application::instance().title() : QString();
 }
 
+int runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption, QString(), buttons, activeWindow());
+    // A message may quote what was typed or stored, or a server's text: "<b>5</b>"
+    // is shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    return box.exec();
+}
+
 } // namespace
 
 void QtDialogs::showError(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, activeWindow());
-    box.exec();
+    runBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);
 }
 
 void QtDialogs::showInformation(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, activeWindow());
-    box.exec();
+    runBox(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok);
 }
 
 void QtDialogs::showPlain(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, activeWindow());
-    box.exec();
+    runBox(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
 }
 
 bool QtDialogs::askYesNo(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, activeWindow());
-    return box.exec() == QMessageBox::Yes;
+    return runBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
