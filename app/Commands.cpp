@@ -7,32 +7,36 @@
 #include "store/ConnectionChain.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsFile.h"
+#include "store/SettingsImport.h"
 #include "store/SettingsRow.h"
 #include "store/SettingsSave.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace {
 
-const QString kHelp =
-    QStringLiteral("Uso: pdvconfig [COMANDO ARQUIVO] [--servidor HOST]\n"
-                   "\n"
-                   "Sem comando, abre a janela de configuração do terminal.\n"
-                   "\n"
-                   "Comandos (sem janela; não precisam de tela gráfica):\n"
-                   "  exportar ARQUIVO   grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)\n"
+const QString kHelp = QStringLiteral(
+    "Uso: pdvconfig [COMANDO ARQUIVO] [--servidor HOST]\n"
+    "\n"
+    "Sem comando, abre a janela de configuração do terminal.\n"
+    "\n"
+    "Comandos (sem janela; não precisam de tela gráfica):\n"
+    "  exportar ARQUIVO   grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)\n"
+    "  comparar ARQUIVO   lista as colunas em que o banco difere de ARQUIVO, uma por linha:\n"
+    "                     COLUNA: valor no banco → valor do arquivo\n"
+    "  Em comparar, \"-\" lê o arquivo da entrada padrão.\n"
+    "\n"
+    "Opções:\n"
+    "  --servidor HOST    procura o banco do terminal em HOST em vez de localhost\n"
+    "  --help             mostra esta ajuda\n"
+    "  --version          mostra a versão\n"
+    "\n"
+    "Códigos de saída: 0 sucesso; 1 comparar encontrou diferenças; 2 erro (nada foi gravado).\n"
+    "\n"
+    "Os arquivos guardam o token do CSC: trate-os como uma senha.\n");
 
-                   "\n"
-                   "Opções:\n"
-                   "  --servidor HOST    procura o banco do terminal em HOST em vez de localhost\n"
-                   "  --help             mostra esta ajuda\n"
-                   "  --version          mostra a versão\n"
-                   "\n"
-                   "Códigos de saída: 0 sucesso; 2 erro (nada foi gravado).\n"
-                   "\n"
-                   "Os arquivos guardam o token do CSC: trate-os como uma senha.\n");
-
-enum class Command { Export };
+enum class Command { Export, Compare };
 
 struct Invocation
 {
@@ -82,6 +86,8 @@ Invocation parse(const QStringList& arguments)
     const QString& command = positional[0];
     if (command == QLatin1String("exportar"))
         invocation.command = Command::Export;
+    else if (command == QLatin1String("comparar"))
+        invocation.command = Command::Compare;
     else
         usageError(QStringLiteral("Comando desconhecido: %1.").arg(command));
     if (positional.size() < 2)
@@ -96,6 +102,24 @@ void print(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+QByteArray readInput(const QString& path, std::FILE* in)
+{
+    if (path == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(in, QIODevice::ReadOnly))
+            throw pdv::Error(QStringLiteral("Não foi possível ler a entrada padrão."));
+        return input.readAll();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw pdv::Error(QStringLiteral("Não foi possível ler %1: %2.")
+                             .arg(path, file.exists() ? store::systemErrorText(error)
+                                                      : QStringLiteral("o arquivo não existe")));
+    }
+    return file.readAll();
 }
 
 // The terminal database, reached by the window's own chain.
@@ -119,6 +143,21 @@ private:
     store::ConnectionMode m_mode = store::SqlServerMode;
 };
 
+QString shown(const QString& column, const db::Value& value)
+{
+    if (store::isSecretColumn(column))
+        return db::isNull(value) ? QStringLiteral("null") : QStringLiteral("(secreto)");
+    return QString::fromUtf8(store::jsonLiteral(value));
+}
+
+void printChanges(std::FILE* out, const std::vector<store::ColumnChange>& changes)
+{
+    for (const store::ColumnChange& change : changes)
+        print(out,
+              QStringLiteral("%1: %2 → %3\n")
+                  .arg(change.name, shown(change.name, change.before), shown(change.name, change.after)));
+}
+
 int runExport(const Invocation& invocation, const CommandSetup& setup)
 {
     Terminal terminal(setup, invocation.server);
@@ -138,6 +177,20 @@ int runExport(const Invocation& invocation, const CommandSetup& setup)
     store::writePrivateFile(invocation.file, contents);
     print(setup.out, QStringLiteral("Parâmetros exportados para %1.\n").arg(invocation.file));
     return ExitSuccess;
+}
+
+int runCompare(const Invocation& invocation, const CommandSetup& setup)
+{
+    const store::SettingsFile file = store::readSettingsFile(readInput(invocation.file, setup.in));
+    Terminal terminal(setup, invocation.server);
+    const std::vector<store::ColumnChange> changes =
+        store::compareSettings(terminal.row(), terminal.mode(), file);
+    if (changes.empty()) {
+        print(setup.out, QStringLiteral("Nenhuma diferença: o banco tem os valores do arquivo.\n"));
+        return ExitSuccess;
+    }
+    printChanges(setup.out, changes);
+    return ExitDifferences;
 }
 
 } // namespace
@@ -175,6 +228,9 @@ int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
         switch (invocation.command) {
         case Command::Export:
             exit = runExport(invocation, setup);
+            break;
+        case Command::Compare:
+            exit = runCompare(invocation, setup);
             break;
         }
         std::fflush(setup.out);
@@ -215,6 +271,6 @@ bool canShowWindow(const QStringList& arguments, const QProcessEnvironment& envi
 QString noDisplayMessage()
 {
     return QStringLiteral("pdvconfig: a janela de configuração precisa de uma tela gráfica (DISPLAY ou "
-                          "WAYLAND_DISPLAY), e não há nenhuma; sem tela, use o comando exportar "
+                          "WAYLAND_DISPLAY), e não há nenhuma; sem tela, use os comandos exportar e comparar "
                           "(pdvconfig --help).");
 }
