@@ -25,7 +25,9 @@ const QString kHelp = QStringLiteral(
     "  exportar ARQUIVO   grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)\n"
     "  comparar ARQUIVO   lista as colunas em que o banco difere de ARQUIVO, uma por linha:\n"
     "                     COLUNA: valor no banco → valor do arquivo\n"
-    "  Em comparar, \"-\" lê o arquivo da entrada padrão.\n"
+    "  importar ARQUIVO   grava no banco as colunas de ARQUIVO; lista o que mudou,\n"
+    "                     COLUNA: antes → depois\n"
+    "  Em comparar e importar, \"-\" lê o arquivo da entrada padrão.\n"
     "\n"
     "Opções:\n"
     "  --servidor HOST    procura o banco do terminal em HOST em vez de localhost\n"
@@ -36,7 +38,7 @@ const QString kHelp = QStringLiteral(
     "\n"
     "Os arquivos guardam o token do CSC: trate-os como uma senha.\n");
 
-enum class Command { Export, Compare };
+enum class Command { Export, Compare, Import };
 
 struct Invocation
 {
@@ -88,6 +90,8 @@ Invocation parse(const QStringList& arguments)
         invocation.command = Command::Export;
     else if (command == QLatin1String("comparar"))
         invocation.command = Command::Compare;
+    else if (command == QLatin1String("importar"))
+        invocation.command = Command::Import;
     else
         usageError(QStringLiteral("Comando desconhecido: %1.").arg(command));
     if (positional.size() < 2)
@@ -193,6 +197,19 @@ int runCompare(const Invocation& invocation, const CommandSetup& setup)
     return ExitDifferences;
 }
 
+int runImport(const Invocation& invocation, const CommandSetup& setup)
+{
+    const store::SettingsFile file = store::readSettingsFile(readInput(invocation.file, setup.in));
+    Terminal terminal(setup, invocation.server);
+    const store::ImportResult result = store::importSettings(terminal.row(), terminal.mode(), file);
+    if (result.inserted)
+        print(setup.out, QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"));
+    else if (result.changes.empty())
+        print(setup.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
+    printChanges(setup.out, result.changes);
+    return ExitSuccess;
+}
+
 } // namespace
 
 QStringList commandLineArguments(int argc, char* argv[])
@@ -231,6 +248,9 @@ int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
             break;
         case Command::Compare:
             exit = runCompare(invocation, setup);
+            break;
+        case Command::Import:
+            exit = runImport(invocation, setup);
             break;
         }
         std::fflush(setup.out);
@@ -271,6 +291,6 @@ bool canShowWindow(const QStringList& arguments, const QProcessEnvironment& envi
 QString noDisplayMessage()
 {
     return QStringLiteral("pdvconfig: a janela de configuração precisa de uma tela gráfica (DISPLAY ou "
-                          "WAYLAND_DISPLAY), e não há nenhuma; sem tela, use os comandos exportar e comparar "
-                          "(pdvconfig --help).");
+                          "WAYLAND_DISPLAY), e não há nenhuma; sem tela, use os comandos exportar, comparar "
+                          "e importar (pdvconfig --help).");
 }

@@ -223,4 +223,30 @@ std::vector<ColumnChange> compareSettings(db::Query& row, ConnectionMode mode, c
     return std::move(plan.changes);
 }
 
+ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file,
+                            const BeforeWrite& beforeWrite)
+{
+    const SettingsRow stored = readRowToWrite(row, mode);
+    ImportPlan plan = planImport(stored, file);
+    ImportResult result;
+    result.inserted = !stored.hasRow();
+    result.changes = std::move(plan.changes);
+    if (stored.hasRow() && result.changes.empty()) {
+        row.close();
+        return result;
+    }
+    row.edit();
+    for (auto& [index, value] : plan.values) {
+        // A new row gets every column of the file, nulls included, over the defaults.
+        if (stored.hasRow() && value == stored.values()[std::size_t(index)])
+            continue;
+        row.field(stored.columns()[std::size_t(index)].name).setValue(std::move(value));
+    }
+    if (beforeWrite && stored.hasRow())
+        beforeWrite(stored);
+    row.post();
+    row.close();
+    return result;
+}
+
 } // namespace store

@@ -41,4 +41,18 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file);
 // Reads that row with the save's own statement; writes nothing.
 std::vector<ColumnChange> compareSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file);
 
+struct ImportResult
+{
+    bool inserted = false; // the table was empty and got a new row
+    std::vector<ColumnChange> changes;
+};
+
+// Writes the file's columns, exactly and only those, into the row a save would
+// write (a new row when the table has none), in one transaction. No window rule
+// applies: an import is a copy. The whole file is checked first; a failure
+// writes nothing. `beforeWrite` gets the row as stored just before an update
+// (not for a new row, and not when nothing changes).
+ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file,
+                            const BeforeWrite& beforeWrite = {});
+
 } // namespace store

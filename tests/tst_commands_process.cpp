@@ -91,7 +91,8 @@ void TestCommandsProcess::helpAndVersion()
     QCOMPARE(help.exit, 0);
     QVERIFY2(help.out.startsWith("Uso: pdvconfig [COMANDO ARQUIVO] [--servidor HOST]\n"),
              qPrintable(help.out));
-    for (const char* command : {"exportar ARQUIVO", "comparar ARQUIVO", "--servidor HOST"})
+    for (const char* command :
+         {"exportar ARQUIVO", "comparar ARQUIVO", "importar ARQUIVO", "--servidor HOST"})
         QVERIFY2(help.out.contains(QLatin1String(command)), command);
     QCOMPARE(help.err, QString());
 

@@ -1,18 +1,21 @@
-// The commands exportar and comparar on real Firebird databases, run in process
-// with the chain ending on the test's own database: a bad file is refused
-// before anything is compared; comparar's exit codes; --servidor reaches the
-// server under another name.
+// The commands exportar, comparar and importar on real Firebird databases, run
+// in process with the chain ending on the test's own database: the file carries
+// a row byte for byte from a WIN1252 database to a UTF8 one and back; a bad
+// file writes nothing; comparar's exit codes; an import writes the file's
+// columns alone; --servidor reaches the server under another name.
 #include "app/Commands.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
 #include "support/SettingsRows.h"
 
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,11 +38,32 @@ QString readAll(std::FILE* stream)
     return QString::fromUtf8(bytes);
 }
 
+// The permission bits, as ls shows them.
+int modeOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// The "colunas" object of a file, as its text: two files that hold the same
+// values have the same text.
+QByteArray columnsText(const QByteArray& file)
+{
+    const qsizetype at = file.indexOf("\"colunas\"");
+    return at < 0 ? QByteArray() : file.mid(at);
 }
 
 QByteArray fileWith(const QByteArray& columns)
@@ -54,9 +78,12 @@ class TestSettingsImport : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void roundTripThroughAUtf8Database();
     void badFileWritesNothing_data();
     void badFileWritesNothing();
     void compareExitCodes();
+    void importWritesOnlyTheFileColumns();
+    void emptyTableGetsANewRow();
     void serverUnderAnotherName_data();
     void serverUnderAnotherName();
 
@@ -90,11 +117,64 @@ void TestSettingsImport::initTestCase()
     m_busy = SettingsRows::create(QStringLiteral("import_busy"), QStringLiteral("WIN1252"), true, true);
 }
 
+void TestSettingsImport::roundTripThroughAUtf8Database()
+{
+    // Accents, a CR LF memo, a lone-LF memo, NULL, an empty text, an exact
+    // decimal and an integer a double cannot hold.
+    const QString edits = QStringLiteral(
+        "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
+        "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
+        "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
+        "'já';");
+    const QString source =
+        SettingsRows::create(QStringLiteral("import_source"), QStringLiteral("WIN1252"), true, true, edits);
+    const QString utf8 =
+        SettingsRows::create(QStringLiteral("import_utf8"), QStringLiteral("UTF8"), true, false);
+    const QString back =
+        SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true, true);
+
+    const QString sourceFile = m_work.filePath(QStringLiteral("source.json"));
+    Run exported = run({"exportar", sourceFile}, source);
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(modeOf(sourceFile), 0600);
+    const QByteArray sourceJson = readFile(sourceFile);
+    QVERIFY(sourceJson.contains("\"LIMITE_PRECO\": \"12345678901234.5678\""));
+    QVERIFY(sourceJson.contains("\"ID_EMITENTE\": 9007199254740993,"));
+    QVERIFY(sourceJson.contains("\"TEXTO_RODAPE\": \"Obrigado!\\r\\nVolte\\njá\""));
+    QVERIFY(sourceJson.contains("\"HOST_POSTO\": null"));
+    QVERIFY(sourceJson.contains("\"EMAIL_ENDREC\": \"\""));
+
+    // Into the UTF8 database, whose table is empty: a new row.
+    Run imported = run({"importar", sourceFile}, utf8);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QVERIFY2(imported.out.startsWith("A tabela PARAMETROS estava vazia"), qPrintable(imported.out));
+    QCOMPARE(SettingsRows::rowCount(utf8), 1);
+
+    // The UTF8 database's export holds the same values, to the character.
+    exported = run({"exportar", "-"}, utf8);
+    QCOMPARE(exported.exit, 0);
+    const QByteArray utf8Json = exported.out.toUtf8();
+    QCOMPARE(columnsText(utf8Json), columnsText(sourceJson));
+    // Stored as that database's own bytes: "ê" is one byte in WIN1252, two in UTF-8.
+    QVERIFY(SettingsRows::textBytes(source).value("NFCE_PASTA_CONTINGENCIAS").contains("\xEA"));
+    QVERIFY(SettingsRows::textBytes(utf8).value("NFCE_PASTA_CONTINGENCIAS").contains("\xC3\xAA"));
+
+    // And back into a WIN1252 database holding other values: the same bytes
+    // as the source's, every column of the catalogue.
+    writeFile(m_work.filePath(QStringLiteral("utf8.json")), utf8Json);
+    imported = run({"importar", m_work.filePath(QStringLiteral("utf8.json"))}, back);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(SettingsRows::differences(SettingsRows::read(source), SettingsRows::read(back), true),
+             QString());
+    QCOMPARE(SettingsRows::textBytes(back), SettingsRows::textBytes(source));
+}
+
 void TestSettingsImport::badFileWritesNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    // Each file also changes NFCE_NUMERO: still nothing is compared.
+    // Each file changes NFCE_NUMERO first: it must not be written either.
     const QByteArray good = "\"NFCE_NUMERO\": \"999999\", ";
     QTest::newRow("not JSON") << QByteArray("{\"formato\": ") << "O arquivo não é um JSON válido";
     QTest::newRow("not this format") << QByteArray("{\"formato\": \"outro/1\", \"colunas\": {}}")
@@ -142,7 +222,7 @@ void TestSettingsImport::badFileWritesNothing()
     const store::SettingsRow before = SettingsRows::read(m_busy);
     const QString path = m_work.filePath(QStringLiteral("bad.json"));
     writeFile(path, file);
-    for (const char* command : {"comparar"}) {
+    for (const char* command : {"importar", "comparar"}) {
         const Run result = run({command, path}, m_busy);
         QCOMPARE(result.exit, 2);
         QCOMPARE(result.out, QString());
@@ -180,6 +260,52 @@ void TestSettingsImport::compareExitCodes()
     compared = run({"comparar", m_work.filePath(QStringLiteral("nao-existe.json"))}, m_busy);
     QCOMPARE(compared.exit, 2);
     QVERIFY2(compared.err.contains("o arquivo não existe"), qPrintable(compared.err));
+}
+
+void TestSettingsImport::importWritesOnlyTheFileColumns()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("import_partial"), QStringLiteral("WIN1252"), true, true);
+    const store::SettingsRow before = SettingsRows::read(database);
+    const QString path = m_work.filePath(QStringLiteral("partial.json"));
+    // The till's own number is left out; the footer gets CR LF.
+    writeFile(path, fileWith("\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
+                             "\"NFCE_AMBIENTE\": 1"));
+    Run imported = run({"importar", path}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(imported.out, QStringLiteral("NFCE_NUMERO: \"000123\" → \"000777\"\n"
+                                          "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" → "
+                                          "\"Volte\\r\\nsempre\"\n"));
+    const store::SettingsRow after = SettingsRows::read(database);
+    QCOMPARE(SettingsRows::differences(before, after),
+             QStringLiteral(
+                 "NFCE_NUMERO: \"000123\" | \"000777\"\n"
+                 "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" | \"Volte\\r\\nsempre\""));
+
+    // Nothing left to change: nothing written.
+    imported = run({"importar", path}, database);
+    QCOMPARE(imported.exit, 0);
+    QCOMPARE(imported.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
+}
+
+void TestSettingsImport::emptyTableGetsANewRow()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("import_empty"), QStringLiteral("WIN1252"), false, false);
+    const QString path = m_work.filePath(QStringLiteral("new.json"));
+    writeFile(path, fileWith("\"NFCE_NUMERO\": \"000001\", \"HOST_POSTO\": null, \"COD_CAIXA\": 3"));
+    const Run imported = run({"importar", path}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(imported.out, QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"
+                                          "NFCE_NUMERO: null → \"000001\"\n"
+                                          "COD_CAIXA: null → 3\n"));
+    QCOMPARE(SettingsRows::rowCount(database), 1);
+    const store::SettingsRow row = SettingsRows::read(database);
+    QCOMPARE(row.field("NFCE_NUMERO").value(), db::Value(QStringLiteral("000001")));
+    QCOMPARE(row.field("COD_CAIXA").value(), db::Value(qint64(3)));
+    QVERIFY(db::isNull(row.field("HOST_POSTO").value()));
+    // A column outside the file takes the database's default.
+    QCOMPARE(row.field("OBSERVACAO").value(), db::Value(QStringLiteral("valor do banco")));
 }
 
 void TestSettingsImport::serverUnderAnotherName_data()
