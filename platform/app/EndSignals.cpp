@@ -7,6 +7,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <thread>
 #include <utility>
 
 namespace pdv {
@@ -29,6 +30,18 @@ void blockEndSignals()
 {
     const sigset_t set = endSignalSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void watchEndSignals(std::function<void(int signal)> onSignal)
+{
+    std::thread([onSignal = std::move(onSignal)] {
+        const sigset_t set = endSignalSet();
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set, &signal) == 0)
+                onSignal(signal);
+        }
+    }).detach();
 }
 
 EndSignals::EndSignals(std::function<void(int signal)> onSignal, QObject* parent)

@@ -22,6 +22,10 @@ namespace pdv {
 // before the first database call.
 void blockEndSignals();
 
+// For a program without an event loop (a command line run): a thread of its own
+// waits for the blocked end signals and calls onSignal there with each one.
+void watchEndSignals(std::function<void(int signal)> onSignal);
+
 // Reads the blocked end signals on the main loop and calls onSignal with each
 // signal number. A signal that arrived before it was made, even before the
 // application object, is read as soon as the loop runs.
