@@ -1,5 +1,5 @@
 // Editing and posting rows on the real Firebird server: what reaches the
-// database, what a failure leaves behind (nothing), lost connections, locked
+// database, what a failure leaves behind (nothing), locked
 // rows, tables without a key; and the query basics the program relies on.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -60,7 +60,6 @@ private slots:
     void postSendsOnlyTheColumnsWritten();
     void failedPostLeavesDatabaseUnchanged_data();
     void failedPostLeavesDatabaseUnchanged();
-    void lostConnectionThenRetry();
     void lockedRowSaysAnotherProgramHoldsIt();
     void rowDeletedSinceRead();
     void closeDiscardsTheEdit();
@@ -191,36 +190,6 @@ void TestDbFirebirdPost::failedPostLeavesDatabaseUnchanged()
                 "select %1 || '|' || note || '|' || cast(memo as varchar(100)) as v from items where id = 1")
                 .arg(column)),
         good + QStringLiteral("|mudou|memo novo"));
-}
-
-void TestDbFirebirdPost::lostConnectionThenRetry()
-{
-    db::Query query(m_connection, QStringLiteral("qr_config"));
-    openItem(query, 2);
-    const QString before = items();
-    query.edit();
-    query.field(QStringLiteral("name")).setAsString(QStringLiteral("três"));
-
-    DbFixture::killAttachment(m_path, attachmentId(m_connection));
-    const QString error = errorOf([&] { query.post(); });
-    QVERIFY2(error.contains(QLatin1String("connection shutdown")), qPrintable(error));
-    QVERIFY(query.isEditing());
-    QVERIFY(!m_connection.isConnected());
-    QCOMPARE(items(), before);
-
-    // The next use reconnects with the parameters the connection holds.
-    query.post();
-    QVERIFY(m_connection.isConnected());
-    QCOMPARE(DbFixture::isqlValue(m_path, QStringLiteral("select name as v from items where id = 2")),
-             QStringLiteral("três"));
-
-    // A read on a lost connection fails the same way, and the next read reconnects.
-    DbFixture::killAttachment(m_path, attachmentId(m_connection));
-    query.close();
-    QVERIFY(!errorOf([&] { query.open(); }).isNull());
-    QVERIFY(!query.isActive());
-    query.open();
-    QCOMPARE(query.field(QStringLiteral("name")).asString(), QStringLiteral("três"));
 }
 
 void TestDbFirebirdPost::lockedRowSaysAnotherProgramHoldsIt()

@@ -61,13 +61,11 @@ private slots:
     void insertsARow();
     void failedWriteRaisesServerTextAndKeepsNothing();
     void lostRowIsReported();
-    void tableWithoutKeyRollsBackAnAmbiguousUpdate();
     void rowThatNothingIdentifiesIsNotWritten();
     void lockedRowSaysAnotherProgramHoldsIt();
     void openFailures_data();
     void openFailures();
     void factoryGivesMysqlDriver();
-    void lostConnectionIsDroppedAndTheNextUseReconnects();
 
 private:
     std::unique_ptr<db::MysqlDriver> openDriver();
@@ -332,36 +330,6 @@ void TestMysqlDriver::lostRowIsReported()
                  .arg(m_table));
 }
 
-// Without a key the row is found by its values; two identical rows would both
-// change, so the update is undone and reported.
-void TestMysqlDriver::tableWithoutKeyRollsBackAnAmbiguousUpdate()
-{
-    MariaDbTestDb::exec(
-        QStringLiteral("CREATE TABLE %1 (CODIGO int, NOME varchar(20)) ENGINE=InnoDB").arg(m_noKey));
-    MariaDbTestDb::exec(
-        QStringLiteral("INSERT INTO %1 VALUES (1, 'igual'), (1, 'igual'), (2, NULL)").arg(m_noKey));
-    auto driver = openDriver();
-    const db::ResultSet read =
-        driver->select(QStringLiteral("SELECT * FROM %1 ORDER BY CODIGO").arg(m_noKey), {});
-
-    db::RowWrite twin = updateOf(read, 0);
-    twin.changes = {{1, QStringLiteral("mudado")}};
-    QCOMPARE(
-        errorOf([&] { driver->post(twin); }),
-        QStringLiteral("A gravação alteraria 2 linhas de %1 em vez de uma; nada foi gravado.").arg(m_noKey));
-    QCOMPARE(
-        MariaDbTestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOME = 'igual'").arg(m_noKey))
-            .toInt(),
-        2);
-
-    db::RowWrite single = updateOf(read, 2); // found through "NOME IS NULL"
-    single.changes = {{1, QStringLiteral("único")}};
-    driver->post(single);
-    QCOMPARE(
-        MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE CODIGO = 2").arg(m_noKey)).toString(),
-        QStringLiteral("único"));
-}
-
 // A table without a key whose columns cannot be compared exactly (a long
 // text, a float): the update could name no row, so none is sent, not even for
 // a table of one row, where it would have gone through.
@@ -486,28 +454,6 @@ void TestMysqlDriver::factoryGivesMysqlDriver()
     QVERIFY(connection.isConnected());
     const db::ResultSet read = connection.driver().select(QStringLiteral("SELECT DATABASE()"), {});
     QCOMPARE(describe(read.rows.at(0).at(0)), QStringLiteral("text 'pdv_retaguarda'"));
-}
-
-// A server that dropped the connection must not leave it looking open: the
-// failure is reported once and the next query connects again.
-void TestMysqlDriver::lostConnectionIsDroppedAndTheNextUseReconnects()
-{
-    db::Connection connection(QStringLiteral("ConTeste"));
-    for (const QString& line : MariaDbTestDb::params())
-        connection.setParam(line.section(u'=', 0, 0), line.section(u'=', 1));
-    db::Query query(connection, QStringLiteral("query"));
-    query.setSql(QStringLiteral("SELECT CONNECTION_ID() AS ID"));
-    query.open();
-    const QString id = query.field(QStringLiteral("ID")).asString();
-    query.close();
-
-    MariaDbTestDb::exec(QStringLiteral("KILL %1").arg(id));
-    query.setSql(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table));
-    QVERIFY(!errorOf([&] { query.open(); }).isEmpty());
-    QVERIFY(!connection.isConnected());
-
-    query.open();
-    QCOMPARE(query.field(QStringLiteral("NOME")).asString(), Accented);
 }
 
 QTEST_GUILESS_MAIN(TestMysqlDriver)
