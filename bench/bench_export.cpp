@@ -7,6 +7,7 @@
 //   bench_export [--rounds n] [path of pdvconfig]
 //
 // Goal: the export takes no longer than isql-fb.
+#include "bench/BenchKit.h"
 #include "platform/app/Error.h"
 #include "platform/db/Connection.h"
 #include "store/ConnectionProfiles.h"
@@ -30,34 +31,13 @@
 
 namespace {
 
-struct Sample
-{
-    QList<double> values;
-
-    void add(double v) { values << v; }
-    double median() const
-    {
-        QList<double> s = values;
-        std::sort(s.begin(), s.end());
-        const qsizetype n = s.size();
-        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-    }
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double max() const { return *std::max_element(values.begin(), values.end()); }
-};
+using bench::profileValue;
+using bench::Sample;
 
 [[noreturn]] void fail(const QString& why)
 {
     std::fprintf(stderr, "bench_export: %s\n", qPrintable(why));
     std::exit(1);
-}
-
-QString profileValue(const store::Profile& profile, const QString& name)
-{
-    for (const auto& [key, value] : profile)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
 }
 
 class Bench

@@ -14,6 +14,7 @@
 //
 // Saving writes the row back unchanged in content.
 #include "app/UPrincipal.h"
+#include "bench/BenchKit.h"
 #include "platform/app/Application.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Error.h"
@@ -42,6 +43,9 @@
 #include <xcb/xcb.h>
 
 namespace {
+
+using bench::profileValue;
+using bench::Sample;
 
 const QString kWindowTitle = QStringLiteral("Velmora - NFCe");
 
@@ -139,22 +143,6 @@ private:
     Requests* m_requests;
 };
 
-struct Sample
-{
-    QList<double> values;
-
-    void add(double v) { values << v; }
-    double median() const
-    {
-        QList<double> s = values;
-        std::sort(s.begin(), s.end());
-        const qsizetype n = s.size();
-        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-    }
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double max() const { return *std::max_element(values.begin(), values.end()); }
-};
-
 const char* verdict(bool met)
 {
     return met ? "met" : "MISSED";
@@ -166,14 +154,6 @@ void printTimed(const char* what, const Sample& s, const QString& goal, const ch
                 static_cast<long long>(s.values.size()));
     if (!goal.isEmpty())
         std::printf("  %-38s goal: %s -> %s\n", "", qPrintable(goal), met);
-}
-
-QString profileValue(const store::Profile& profile, const QString& name)
-{
-    for (const auto& [key, value] : profile)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
 }
 
 [[noreturn]] void fail(const QString& why)

@@ -4,6 +4,7 @@
 // and while a save waits for the row. The Firebird client's own handlers, which
 // would shut the connection down and let the process run on, never get them.
 #include "support/FirebirdTestDb.h"
+#include "support/RowLock.h"
 #include "support/XSession.h"
 
 #include <QDir>
@@ -14,47 +15,6 @@
 #include <csignal>
 
 namespace {
-
-// Another program holding an uncommitted change of the settings row: an isql
-// session that stays in its transaction until it rolls it back.
-class RowLock
-{
-public:
-    explicit RowLock(const QString& path)
-    {
-        m_isql.setProcessChannelMode(QProcess::MergedChannels);
-        m_isql.start(QStringLiteral("isql-fb"),
-                     {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8")});
-        m_isql.write(QStringLiteral("connect 'localhost:%1' user 'SYSDBA' password 'plumbtide';\n"
-                                    "update PARAMETROS set OBSERVACAO = 'em uso pelo caixa';\n"
-                                    "select 'linha-travada' from rdb$database;\n")
-                         .arg(path)
-                         .toUtf8());
-    }
-    ~RowLock() { rollback(); }
-
-    bool waitHeld()
-    {
-        while (!m_output.contains("linha-travada")) {
-            if (!m_isql.waitForReadyRead(30000))
-                return false;
-            m_output += m_isql.readAll();
-        }
-        return true;
-    }
-    void rollback()
-    {
-        if (m_isql.state() == QProcess::NotRunning)
-            return;
-        m_isql.write("rollback;\nquit;\n");
-        m_isql.closeWriteChannel();
-        m_isql.waitForFinished(30000);
-    }
-
-private:
-    QProcess m_isql;
-    QByteArray m_output;
-};
 
 // Statements of other attachments that are running now: an update waiting for
 // a locked row is one of them.
@@ -190,14 +150,14 @@ void TestSignals::endsAsCancelDoes()
     clock.start();
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
     if (situation == "during save")
-        lock->rollback(); // the signal is already pending: the save goes on and commits
+        lock->release(); // the signal is already pending: the save goes on and commits
 
     QVERIFY(program.waitForFinished(30000));
     qInfo("ended %lld ms after the signal", static_cast<long long>(clock.elapsed()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     if (lock)
-        lock->rollback();
+        lock->release();
     const QString stored = FirebirdTestDb::run(
         database,
         "select 'WEB=' || coalesce(WEB, 'null') || ' OBS=' || coalesce(OBSERVACAO, 'null') from PARAMETROS;");
