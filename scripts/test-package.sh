@@ -121,7 +121,7 @@ run_playbook() {
   XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
     ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
     ansible-playbook -i localhost, -c local contrib/ansible/pdvconfig.yml \
-    -e pdvconfig_hosts=all -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
+    -e pdvconfig_hosts=all -e ansible_python_interpreter=/usr/bin/python3 \
     -e "pdvconfig_arquivo=$tmp/loja.json" -e "pdvconfig_deb=$deb" -e "pdvconfig_pasta=$tmp/caixa"
 }
 fb_query() {
