@@ -1,12 +1,26 @@
+#include "app/Commands.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "platform/dialogs/QtDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // A command runs without a window, and so without a display.
+    const QStringList arguments = commandLineArguments(argc, argv);
+    if (isCommandLine(arguments)) {
+        QCoreApplication core(argc, argv);
+        return runCommandLine(arguments);
+    }
+    if (!canShowWindow(arguments)) {
+        std::fprintf(stderr, "%s\n", noDisplayMessage().toUtf8().constData());
+        return ExitError;
+    }
+
     QApplication qtApplication(argc, argv);
     QtDialogs dialogs;
     pdv::Application application(dialogs);

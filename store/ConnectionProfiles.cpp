@@ -16,4 +16,19 @@ ConnectionProfiles defaultProfiles()
     return profiles;
 }
 
+ConnectionProfiles onServer(ConnectionProfiles profiles, const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return profiles;
+    for (Profile* profile : {&profiles.namedInstance, &profiles.express, &profiles.firebird}) {
+        for (auto& [name, value] : *profile) {
+            if (name.compare(QLatin1String("Server"), Qt::CaseInsensitive) != 0)
+                continue;
+            const qsizetype instance = value.indexOf(u'\\');
+            value = instance < 0 ? host : host + value.mid(instance);
+        }
+    }
+    return profiles;
+}
+
 } // namespace store

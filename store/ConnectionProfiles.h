@@ -20,4 +20,9 @@ struct ConnectionProfiles
 // The profiles of the program; where the terminal database lives is fixed.
 ConnectionProfiles defaultProfiles();
 
+// The same profiles on another machine: `host` takes the place of the local
+// host in every stage, the SQL Server instances kept ("caixa2\SQLEXPRESS").
+// "localhost" itself, in any letter case, leaves them as they are.
+ConnectionProfiles onServer(ConnectionProfiles profiles, const QString& host);
+
 } // namespace store

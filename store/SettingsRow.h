@@ -38,6 +38,12 @@ class SettingsRow
 {
 public:
     SettingsRow() = default;
+    // A row made from its parts: a file's test fixture, or a row kept aside.
+    SettingsRow(QString source, bool hasRow, std::vector<db::ColumnInfo> columns,
+                std::vector<db::Value> values)
+        : m_source(std::move(source)), m_hasRow(hasRow), m_columns(std::move(columns)),
+          m_values(std::move(values))
+    {}
     // The current row of an open query; `source` names the query in messages.
     static SettingsRow fromQuery(const db::Query& query);
 

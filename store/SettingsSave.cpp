@@ -28,6 +28,12 @@ bool changedOnlyByOthers(const LoadedSettings& loaded, const Column& column, con
 
 } // namespace
 
+QString settingsRowStatement(ConnectionMode mode)
+{
+    return mode == FirebirdMode ? QStringLiteral("Select first 1 * from parametros")
+                                : QStringLiteral("Select top 1 * from parametros");
+}
+
 LoadedSettings LoadedSettings::capture(SettingsRow snapshot, const ControlValueOf& controlValue)
 {
     LoadedSettings loaded;
@@ -48,8 +54,7 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
 {
     row.close();
     row.clearSql();
-    row.addSqlLine(mode == FirebirdMode ? QStringLiteral("Select first 1 * from parametros")
-                                        : QStringLiteral("Select top 1 * from parametros"));
+    row.addSqlLine(settingsRowStatement(mode));
     row.open();
     const bool updating = !row.isEmpty();
     row.edit();

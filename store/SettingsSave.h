@@ -35,6 +35,10 @@ struct LoadedSettings
     static LoadedSettings capture(SettingsRow snapshot, const ControlValueOf& controlValue);
 };
 
+// The statement that reads the one row a save or an import writes: "first 1"
+// for Firebird, "top 1" for SQL Server.
+QString settingsRowStatement(ConnectionMode mode);
+
 // Called with the row as stored, just before the save writes it.
 using BeforeWrite = std::function<void(const SettingsRow& stored)>;
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files that hold the terminal's secrets (the CSC token, the certificate's
+// serial) are readable by their owner alone, whatever the umask.
+namespace store {
+
+// Writes `contents` as the whole of `path`, mode 0600: through a new file in the
+// same folder, renamed over `path` once complete, so a failure leaves whatever
+// was there. Raises "Não foi possível gravar <path>: <reason>".
+void writePrivateFile(const QString& path, const QByteArray& contents);
+
+// Creates `path` anew with `contents`, mode 0600. Returns false, writing
+// nothing, when the file already exists; raises with the reason for any other
+// failure, after removing what it had begun.
+bool createPrivateFile(const QString& path, const QByteArray& contents);
+
+// Creates `path` and its missing parents, each new folder mode 0700; a folder
+// that exists keeps its mode. Raises with the reason.
+void makePrivateFolder(const QString& path);
+
+// The reason of a failed system call, in Portuguese.
+QString systemErrorText(int error);
+
+} // namespace store

@@ -1,0 +1,202 @@
+#include "store/SettingsFile.h"
+
+#include "platform/app/Error.h"
+#include "platform/db/Connection.h"
+#include "store/ConnectionChain.h"
+#include "store/SettingsCatalogue.h"
+#include "store/SettingsRow.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace store {
+
+namespace {
+
+QString formatText(int version)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(kFileFormatName)).arg(version);
+}
+
+// JSON string syntax. Control characters, the C1 ones included (what Windows-1252
+// leaves undefined decodes to them), are escaped so that a file read in an
+// editor shows every byte the column holds.
+QByteArray quoted(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+    return out.toUtf8();
+}
+
+[[noreturn]] void notThisFormat()
+{
+    throw pdv::Error(
+        QStringLiteral("O arquivo não é um arquivo de parâmetros do pdvconfig: falta \"formato\": "
+                       "\"%1\".")
+            .arg(formatText(kFileFormatVersion)));
+}
+
+} // namespace
+
+QByteArray jsonLiteral(const db::Value& value)
+{
+    if (db::isNull(value))
+        return QByteArrayLiteral("null");
+    if (const auto* number = std::get_if<qint64>(&value))
+        return QByteArray::number(*number);
+    if (const auto* number = std::get_if<db::Decimal>(&value))
+        return quoted(number->text);
+    if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number))
+            throw pdv::Error(QStringLiteral("O número %1 não pode ser escrito no arquivo.").arg(*number));
+        return QByteArray::number(*number, 'g', QLocale::FloatingPointShortest);
+    }
+    if (const auto* text = std::get_if<QString>(&value))
+        return quoted(*text);
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    throw pdv::Error(QStringLiteral("O arquivo de parâmetros não guarda datas, horas nem dados binários."));
+}
+
+FileOrigin originOf(ConnectionMode mode, const db::Connection& connection)
+{
+    return {mode == FirebirdMode ? QStringLiteral("Firebird") : QStringLiteral("SQL Server"),
+            connection.param(QStringLiteral("Server"))};
+}
+
+bool isSecretColumn(const QString& name)
+{
+    for (const char* secret : {"NFCE_TOKEN", "NFCE_ID_TOKEN", "NFCE_NUMERO_SERIE_CERTIFICADO"}) {
+        if (name.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, const QDateTime& exportedAt)
+{
+    QByteArray out;
+    out += "{\n  \"formato\": " + quoted(formatText(kFileFormatVersion)) + ",\n";
+    out += "  \"exportado_em\": " +
+           quoted(exportedAt.toOffsetFromUtc(exportedAt.offsetFromUtc()).toString(Qt::ISODate)) + ",\n";
+    out += "  \"origem\": {\"modo\": " + quoted(origin.mode) + ", \"servidor\": " + quoted(origin.server) +
+           "},\n";
+    out += "  \"colunas\": {";
+    const char* separator = "\n";
+    for (const Column& column : catalogue()) {
+        const QString name = QString::fromLatin1(column.saveName);
+        const int index = row.indexOf(name);
+        if (index < 0)
+            throw pdv::Error(QStringLiteral("A tabela PARAMETROS não tem a coluna %1.").arg(name));
+        const db::Value& value = row.values()[std::size_t(index)];
+        QByteArray literal;
+        try {
+            literal = jsonLiteral(value);
+        } catch (const pdv::Error& e) {
+            throw pdv::Error(QStringLiteral("Coluna %1: %2").arg(name, e.message()));
+        }
+        out += separator;
+        out += "    " + quoted(row.columns()[std::size_t(index)].name) + ": " + literal;
+        separator = ",\n";
+    }
+    out += "\n  }\n}\n";
+    return out;
+}
+
+SettingsFile readSettingsFile(const QByteArray& bytes)
+{
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF")) // written by some Windows editors
+        text.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(text); // decoding is lazy: only a conversion runs it
+    if (utf8.hasError())
+        throw pdv::Error(QStringLiteral("O arquivo não está em UTF-8."));
+
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parsed);
+    if (parsed.error != QJsonParseError::NoError)
+        throw pdv::Error(
+            QStringLiteral("O arquivo não é um JSON válido (erro no byte %1).").arg(parsed.offset + 1));
+    if (!document.isObject())
+        notThisFormat();
+    const QJsonObject top = document.object();
+
+    static const QRegularExpression formatPattern(
+        QStringLiteral("^%1/([0-9]{1,9})$").arg(QRegularExpression::escape(QLatin1String(kFileFormatName))));
+    const QRegularExpressionMatch format =
+        formatPattern.match(top.value(QStringLiteral("formato")).toString());
+    if (!format.hasMatch() || format.captured(1).toInt() < 1)
+        notThisFormat();
+    if (format.captured(1).toInt() > kFileFormatVersion)
+        throw pdv::Error(
+            QStringLiteral("O arquivo é do formato %1, mais novo que o que este pdvconfig lê (%2); "
+                           "use um pdvconfig mais novo.")
+                .arg(format.captured(0), formatText(kFileFormatVersion)));
+
+    const QJsonValue columns = top.value(QStringLiteral("colunas"));
+    if (!columns.isObject())
+        throw pdv::Error(QStringLiteral("O arquivo não traz o objeto \"colunas\"."));
+
+    std::vector<FileColumn> found(catalogue().size(), FileColumn{nullptr, {}, {}});
+    const QJsonObject object = columns.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString name = it.key();
+        const Column* column = nullptr;
+        for (const Column& known : catalogue()) {
+            if (name.compare(QLatin1String(known.saveName), Qt::CaseInsensitive) == 0 ||
+                name.compare(QLatin1String(known.loadName), Qt::CaseInsensitive) == 0) {
+                column = &known;
+                break;
+            }
+        }
+        if (!column)
+            throw pdv::Error(
+                QStringLiteral("Coluna %1: não é uma coluna dos parâmetros do terminal.").arg(name));
+        FileColumn& slot = found[std::size_t(column - catalogue().data())];
+        if (slot.column)
+            throw pdv::Error(QStringLiteral("Coluna %1: aparece mais de uma vez no arquivo (também como %2).")
+                                 .arg(name, slot.name));
+        slot = FileColumn{column, name, it.value()};
+    }
+
+    SettingsFile file;
+    for (FileColumn& column : found) {
+        if (column.column)
+            file.columns.push_back(std::move(column));
+    }
+    return file;
+}
+
+} // namespace store

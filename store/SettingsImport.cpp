@@ -1,0 +1,252 @@
+#include "store/SettingsImport.h"
+
+#include "platform/app/Error.h"
+#include "platform/db/Decimals.h"
+#include "platform/db/FirebirdCharsets.h"
+#include "platform/db/Query.h"
+#include "store/SettingsCatalogue.h"
+#include "store/SettingsRow.h"
+
+#include <QRegularExpression>
+#include <QVariant>
+#include <limits>
+
+namespace store {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& column, const QString& why)
+{
+    throw pdv::Error(QStringLiteral("Coluna %1: %2").arg(column, why));
+}
+
+// The file's value as the technician wrote it, for a message. A secret's text is
+// never repeated.
+QString described(const QJsonValue& value, bool secret)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        if (secret)
+            return QStringLiteral("um número");
+        return value.toVariant().toString();
+    case QJsonValue::String: {
+        if (secret)
+            return QStringLiteral("um texto");
+        const QString text = value.toString();
+        return QStringLiteral("o texto \"%1\"")
+            .arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text);
+    }
+    case QJsonValue::Array:
+        return QStringLiteral("uma lista");
+    case QJsonValue::Object:
+        return QStringLiteral("um objeto");
+    default:
+        return QStringLiteral("um valor sem tipo");
+    }
+}
+
+// A JSON number written without a fraction that fits 64 bits: the parser keeps
+// it as an integer, never as a double.
+std::optional<qint64> exactInteger(const QJsonValue& value)
+{
+    if (!value.isDouble() || value.toVariant().typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    return value.toInteger();
+}
+
+// Integer columns carry their storage width in bytes; 0 when the client does not say.
+std::pair<qint64, qint64> rangeOf(int bytes)
+{
+    switch (bytes) {
+    case 1:
+        return {-128, 127};
+    case 2:
+        return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case 4:
+        return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default:
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    }
+}
+
+db::Value integerValue(const QString& name, const db::ColumnInfo& column, const QJsonValue& value,
+                       bool secret)
+{
+    const std::optional<qint64> number = exactInteger(value);
+    if (!number)
+        refuse(name,
+               QStringLiteral("espera um número inteiro; o arquivo traz %1.").arg(described(value, secret)));
+    const auto [low, high] = rangeOf(column.length);
+    if (*number < low || *number > high)
+        refuse(
+            name,
+            QStringLiteral("o número %1 não cabe na coluna (de %2 a %3).").arg(*number).arg(low).arg(high));
+    return *number;
+}
+
+db::Value decimalValue(const QString& name, const db::ColumnInfo& column, const QJsonValue& value,
+                       bool secret)
+{
+    static const QRegularExpression decimalText(QStringLiteral("^-?[0-9]+(\\.([0-9]+))?$"));
+    QString text;
+    if (const std::optional<qint64> number = exactInteger(value))
+        text = QString::number(*number);
+    else if (value.isString() && decimalText.match(value.toString()).hasMatch())
+        text = value.toString();
+    else
+        refuse(name, QStringLiteral("espera um número decimal escrito como texto, como \"12.50\"; o arquivo "
+                                    "traz %1.")
+                         .arg(described(value, secret)));
+    const QString decimals = decimalText.match(text).captured(2);
+    if (decimals.size() > column.scale)
+        refuse(name, QStringLiteral("\"%1\" tem mais casas decimais do que as %2 da coluna.")
+                         .arg(text)
+                         .arg(column.scale));
+    const std::optional<qint64> unscaled = db::decimal::unscaledAt(db::Decimal{text}, column.scale);
+    const auto [low, high] = rangeOf(column.length);
+    if (!unscaled || *unscaled < low || *unscaled > high)
+        refuse(name, QStringLiteral("o número %1 não cabe na coluna.").arg(text));
+    // Written as the column reads it back, so that comparing is exact.
+    return db::decimal::fromScaled(*unscaled, column.scale);
+}
+
+// Characters as the database counts them: a character outside the basic plane
+// is one, not two.
+int characterCount(const QString& text)
+{
+    int count = 0;
+    for (const QChar c : text) {
+        if (!c.isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
+db::Value textValue(const QString& name, const db::ColumnInfo& column, const QJsonValue& value, bool secret)
+{
+    if (!value.isString())
+        refuse(name, QStringLiteral("espera um texto; o arquivo traz %1.").arg(described(value, secret)));
+    const QString text = value.toString();
+    if (!column.charset.isEmpty()) {
+        const unsigned charset = db::fb::charsets::idOf(column.charset);
+        if (db::fb::charsets::supported(charset) && !db::fb::charsets::encode(text, charset)) {
+            QString missing; // the first few characters the set lacks
+            for (int i = 0; i < text.size() && missing.size() < 20; ++i) {
+                const int width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                const QString character = text.mid(i, width);
+                if (!db::fb::charsets::encode(character, charset) && !missing.contains(character))
+                    missing += character;
+                i += width - 1;
+            }
+            refuse(name, QStringLiteral("o texto tem caracteres que o conjunto de caracteres %1 do banco não "
+                                        "guarda (%2).")
+                             .arg(column.charset, secret ? QStringLiteral("não mostrados") : missing));
+        }
+    }
+    if (column.kind == db::ColumnKind::Text && column.length > 0) {
+        const int length = characterCount(text);
+        if (length > column.length)
+            refuse(name, QStringLiteral("o texto tem %1 caracteres e a coluna guarda no máximo %2.")
+                             .arg(length)
+                             .arg(column.length));
+    }
+    return text;
+}
+
+db::Value valueFor(const QString& name, const db::ColumnInfo& column, const QJsonValue& value)
+{
+    const bool secret = isSecretColumn(name);
+    if (value.isNull()) {
+        if (!column.nullable)
+            refuse(name, QStringLiteral("a coluna não aceita null."));
+        return db::Value();
+    }
+    switch (column.kind) {
+    case db::ColumnKind::Integer:
+        return integerValue(name, column, value, secret);
+    case db::ColumnKind::Numeric:
+        return decimalValue(name, column, value, secret);
+    case db::ColumnKind::Float:
+        if (!value.isDouble())
+            refuse(name,
+                   QStringLiteral("espera um número; o arquivo traz %1.").arg(described(value, secret)));
+        return value.toDouble();
+    case db::ColumnKind::Text:
+    case db::ColumnKind::TextBlob:
+        return textValue(name, column, value, secret);
+    case db::ColumnKind::Boolean:
+        if (!value.isBool())
+            refuse(name,
+                   QStringLiteral("espera true ou false; o arquivo traz %1.").arg(described(value, secret)));
+        return value.toBool();
+    default:
+        refuse(name, QStringLiteral("o arquivo de parâmetros não guarda o tipo desta coluna no banco."));
+    }
+}
+
+SettingsRow readRowToWrite(db::Query& row, ConnectionMode mode)
+{
+    row.close();
+    row.setSql(settingsRowStatement(mode));
+    row.open();
+    return SettingsRow::fromQuery(row);
+}
+
+} // namespace
+
+ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file)
+{
+    ImportPlan plan;
+    for (const FileColumn& entry : file.columns) {
+        const int index = stored.indexOf(QString::fromLatin1(entry.column->saveName));
+        if (index < 0)
+            refuse(entry.name, QStringLiteral("a tabela PARAMETROS do banco não tem esta coluna."));
+        const db::ColumnInfo& column = stored.columns()[std::size_t(index)];
+        db::Value value = valueFor(column.name, column, entry.value);
+        const db::Value& before = stored.values()[std::size_t(index)];
+        if (!(value == before))
+            plan.changes.push_back(ColumnChange{column.name, before, value});
+        plan.values.emplace_back(index, std::move(value));
+    }
+    return plan;
+}
+
+std::vector<ColumnChange> compareSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file)
+{
+    const SettingsRow stored = readRowToWrite(row, mode);
+    ImportPlan plan = planImport(stored, file);
+    row.close();
+    return std::move(plan.changes);
+}
+
+ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file,
+                            const BeforeWrite& beforeWrite)
+{
+    const SettingsRow stored = readRowToWrite(row, mode);
+    ImportPlan plan = planImport(stored, file);
+    ImportResult result;
+    result.inserted = !stored.hasRow();
+    result.changes = std::move(plan.changes);
+    if (stored.hasRow() && result.changes.empty()) {
+        row.close();
+        return result;
+    }
+    row.edit();
+    for (auto& [index, value] : plan.values) {
+        // A new row gets every column of the file, nulls included, over the defaults.
+        if (stored.hasRow() && value == stored.values()[std::size_t(index)])
+            continue;
+        row.field(stored.columns()[std::size_t(index)].name).setValue(std::move(value));
+    }
+    if (beforeWrite && stored.hasRow())
+        beforeWrite(stored);
+    row.post();
+    row.close();
+    return result;
+}
+
+} // namespace store

@@ -1,0 +1,177 @@
+// The program's commands as a technician runs them over ssh: the real program
+// as a process with no display at all, on the terminal database at its fixed
+// path (the server's alias), with its own connection chain. Also the line it
+// prints instead of a window when there is no display.
+#include "app/Commands.h"
+#include "app/Version.h"
+#include "support/FirebirdTestDb.h"
+
+#include <QHostInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+
+namespace {
+
+struct Run
+{
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+int modeOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+class TestCommandsProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void helpAndVersion();
+    void noDisplayNoWindow();
+    void wrongCommandLine_data();
+    void wrongCommandLine();
+    void exportToOutputAndFile();
+    void serverUnderAnotherName_data();
+    void serverUnderAnotherName();
+
+private:
+    Run run(const QStringList& arguments, const QByteArray& input = {});
+
+    QString m_program;
+    QString m_database;
+    QTemporaryDir m_home;
+};
+
+Run TestCommandsProcess::run(const QStringList& arguments, const QByteArray& input)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No display of any kind.
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("HOME", m_home.path());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(m_home.path());
+    program.start(m_program, arguments);
+    if (!program.waitForStarted())
+        return {};
+    program.write(input);
+    program.closeWriteChannel();
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+void TestCommandsProcess::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    m_program = qEnvironmentVariable("PDV_BUILD_DIR") + QStringLiteral("/pdvconfig");
+    QVERIFY2(QFile::exists(m_program), qPrintable(m_program));
+    // The server's alias maps the terminal's fixed database path to this file.
+    m_database = FirebirdTestDb::createFile(FirebirdTestDb::terminalDatabaseFile(),
+                                            FirebirdTestDb::sqlFile("terminal_schema.sql") +
+                                                FirebirdTestDb::sqlFile("terminal_sample.sql"));
+}
+
+void TestCommandsProcess::helpAndVersion()
+{
+    const Run help = run({"--help"});
+    QCOMPARE(help.exit, 0);
+    QVERIFY2(help.out.startsWith("Uso: pdvconfig [COMANDO ARQUIVO] [--servidor HOST]\n"),
+             qPrintable(help.out));
+    for (const char* command :
+         {"exportar ARQUIVO", "comparar ARQUIVO", "importar ARQUIVO", "--servidor HOST"})
+        QVERIFY2(help.out.contains(QLatin1String(command)), command);
+    QCOMPARE(help.err, QString());
+
+    const Run version = run({"--version"});
+    QCOMPARE(version.exit, 0);
+    QCOMPARE(version.out, QStringLiteral("pdvconfig " PDVCONFIG_VERSION "\n"));
+}
+
+void TestCommandsProcess::noDisplayNoWindow()
+{
+    const Run window = run({});
+    QCOMPARE(window.exit, 2);
+    QCOMPARE(window.out, QString());
+    QCOMPARE(window.err, noDisplayMessage() + u'\n');
+}
+
+void TestCommandsProcess::wrongCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown command") << QStringList{"exporta", "x.json"}
+                                     << "pdvconfig: Comando desconhecido: exporta. Veja pdvconfig --help.\n";
+    QTest::newRow("no file") << QStringList{"exportar"}
+                             << "pdvconfig: Falta o ARQUIVO depois de exportar. Veja pdvconfig --help.\n";
+    QTest::newRow("unknown option") << QStringList{"exportar", "-", "--host", "caixa1"}
+                                    << "pdvconfig: Opção desconhecida: --host. Veja pdvconfig --help.\n";
+    QTest::newRow("no server name") << QStringList{"exportar", "-", "--servidor"}
+                                    << "pdvconfig: Falta o nome do servidor depois de --servidor. Veja "
+                                       "pdvconfig --help.\n";
+}
+
+void TestCommandsProcess::wrongCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.exit, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, message);
+}
+
+void TestCommandsProcess::exportToOutputAndFile()
+{
+    const Run exported = run({"exportar", "-"});
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    QCOMPARE(exported.err, QString());
+    const QJsonObject file = QJsonDocument::fromJson(exported.out.toUtf8()).object();
+    QCOMPARE(file.value("formato").toString(), QStringLiteral("pdvconfig-parametros/1"));
+    QCOMPARE(file.value("origem").toObject().value("modo").toString(), QStringLiteral("Firebird"));
+    QCOMPARE(file.value("colunas").toObject().size(), 91);
+    QCOMPARE(file.value("colunas").toObject().value("NFCE_NUMERO").toInteger(), 1523);
+
+    QFile::remove(m_home.filePath("loja.json"));
+    const Run named = run({"exportar", "loja.json"});
+    QCOMPARE(named.exit, 0);
+    QCOMPARE(named.out, QStringLiteral("Parâmetros exportados para loja.json.\n"));
+    QCOMPARE(modeOf(m_home.filePath("loja.json")), 0600);
+    QFile written(m_home.filePath("loja.json"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().right(400), exported.out.toUtf8().right(400)); // the same row
+}
+
+void TestCommandsProcess::serverUnderAnotherName_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::newRow("loopback address") << QStringLiteral("127.0.0.1");
+    QTest::newRow("this machine's name") << QHostInfo::localHostName();
+}
+
+void TestCommandsProcess::serverUnderAnotherName()
+{
+    QFETCH(QString, server);
+    const Run exported = run({"exportar", "-", "--servidor", server});
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    const QJsonObject origin =
+        QJsonDocument::fromJson(exported.out.toUtf8()).object().value("origem").toObject();
+    QCOMPARE(origin.value("servidor").toString(), server);
+    QCOMPARE(origin.value("modo").toString(), QStringLiteral("Firebird"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandsProcess)
+#include "tst_commands_process.moc"

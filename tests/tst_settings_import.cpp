@@ -1,0 +1,336 @@
+// The commands exportar, comparar and importar on real Firebird databases, run
+// in process with the chain ending on the test's own database: the file carries
+// a row byte for byte from a WIN1252 database to a UTF8 one and back; a bad
+// file writes nothing; comparar's exit codes; an import writes the file's
+// columns alone; --servidor reaches the server under another name.
+#include "app/Commands.h"
+#include "store/SettingsCatalogue.h"
+#include "support/FirebirdTestDb.h"
+#include "support/SettingsRows.h"
+
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+struct Run
+{
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+QString readAll(std::FILE* stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(stream);
+    return QString::fromUtf8(bytes);
+}
+
+// The permission bits, as ls shows them.
+int modeOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The "colunas" object of a file, as its text: two files that hold the same
+// values have the same text.
+QByteArray columnsText(const QByteArray& file)
+{
+    const qsizetype at = file.indexOf("\"colunas\"");
+    return at < 0 ? QByteArray() : file.mid(at);
+}
+
+QByteArray fileWith(const QByteArray& columns)
+{
+    return "{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {" + columns + "}}";
+}
+
+} // namespace
+
+class TestSettingsImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundTripThroughAUtf8Database();
+    void badFileWritesNothing_data();
+    void badFileWritesNothing();
+    void compareExitCodes();
+    void importWritesOnlyTheFileColumns();
+    void emptyTableGetsANewRow();
+    void serverUnderAnotherName_data();
+    void serverUnderAnotherName();
+
+private:
+    Run run(const QStringList& arguments, const QString& database, const QByteArray& input = {});
+
+    QTemporaryDir m_work;
+    QString m_busy; // the busy terminal's row, wide types, WIN1252
+};
+
+Run TestSettingsImport::run(const QStringList& arguments, const QString& database, const QByteArray& input)
+{
+    CommandSetup setup;
+    setup.profiles = FirebirdTestDb::chainTo(database);
+    setup.in = std::tmpfile();
+    setup.out = std::tmpfile();
+    setup.err = std::tmpfile();
+    std::fwrite(input.constData(), 1, size_t(input.size()), setup.in);
+    std::rewind(setup.in);
+    Run result;
+    result.exit = runCommandLine(arguments, setup);
+    std::fclose(setup.in);
+    result.out = readAll(setup.out);
+    result.err = readAll(setup.err);
+    return result;
+}
+
+void TestSettingsImport::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    m_busy = SettingsRows::create(QStringLiteral("import_busy"), QStringLiteral("WIN1252"), true, true);
+}
+
+void TestSettingsImport::roundTripThroughAUtf8Database()
+{
+    // Accents, a CR LF memo, a lone-LF memo, NULL, an empty text, an exact
+    // decimal and an integer a double cannot hold.
+    const QString edits = QStringLiteral(
+        "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
+        "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
+        "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
+        "'já';");
+    const QString source =
+        SettingsRows::create(QStringLiteral("import_source"), QStringLiteral("WIN1252"), true, true, edits);
+    const QString utf8 =
+        SettingsRows::create(QStringLiteral("import_utf8"), QStringLiteral("UTF8"), true, false);
+    const QString back =
+        SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true, true);
+
+    const QString sourceFile = m_work.filePath(QStringLiteral("source.json"));
+    Run exported = run({"exportar", sourceFile}, source);
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(modeOf(sourceFile), 0600);
+    const QByteArray sourceJson = readFile(sourceFile);
+    QVERIFY(sourceJson.contains("\"LIMITE_PRECO\": \"12345678901234.5678\""));
+    QVERIFY(sourceJson.contains("\"ID_EMITENTE\": 9007199254740993,"));
+    QVERIFY(sourceJson.contains("\"TEXTO_RODAPE\": \"Obrigado!\\r\\nVolte\\njá\""));
+    QVERIFY(sourceJson.contains("\"HOST_POSTO\": null"));
+    QVERIFY(sourceJson.contains("\"EMAIL_ENDREC\": \"\""));
+
+    // Into the UTF8 database, whose table is empty: a new row.
+    Run imported = run({"importar", sourceFile}, utf8);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QVERIFY2(imported.out.startsWith("A tabela PARAMETROS estava vazia"), qPrintable(imported.out));
+    QCOMPARE(SettingsRows::rowCount(utf8), 1);
+
+    // The UTF8 database's export holds the same values, to the character.
+    exported = run({"exportar", "-"}, utf8);
+    QCOMPARE(exported.exit, 0);
+    const QByteArray utf8Json = exported.out.toUtf8();
+    QCOMPARE(columnsText(utf8Json), columnsText(sourceJson));
+    // Stored as that database's own bytes: "ê" is one byte in WIN1252, two in UTF-8.
+    QVERIFY(SettingsRows::textBytes(source).value("NFCE_PASTA_CONTINGENCIAS").contains("\xEA"));
+    QVERIFY(SettingsRows::textBytes(utf8).value("NFCE_PASTA_CONTINGENCIAS").contains("\xC3\xAA"));
+
+    // And back into a WIN1252 database holding other values: the same bytes
+    // as the source's, every column of the catalogue.
+    writeFile(m_work.filePath(QStringLiteral("utf8.json")), utf8Json);
+    imported = run({"importar", m_work.filePath(QStringLiteral("utf8.json"))}, back);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(SettingsRows::differences(SettingsRows::read(source), SettingsRows::read(back), true),
+             QString());
+    QCOMPARE(SettingsRows::textBytes(back), SettingsRows::textBytes(source));
+}
+
+void TestSettingsImport::badFileWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    // Each file changes NFCE_NUMERO first: it must not be written either.
+    const QByteArray good = "\"NFCE_NUMERO\": \"999999\", ";
+    QTest::newRow("not JSON") << QByteArray("{\"formato\": ") << "O arquivo não é um JSON válido";
+    QTest::newRow("not this format") << QByteArray("{\"formato\": \"outro/1\", \"colunas\": {}}")
+                                     << "não é um arquivo de parâmetros do pdvconfig";
+    QTest::newRow("newer format") << QByteArray("{\"formato\": \"pdvconfig-parametros/2\", \"colunas\": {}}")
+                                  << "mais novo que o que este pdvconfig lê";
+    QTest::newRow("unknown column") << fileWith(good + "\"COR_DA_TELA\": 1")
+                                    << "Coluna COR_DA_TELA: não é uma coluna dos parâmetros do terminal.";
+    QTest::newRow("text for an integer") << fileWith(good + "\"NFCE_AMBIENTE\": \"1\"")
+                                         << "Coluna NFCE_AMBIENTE: espera um número inteiro; o arquivo traz "
+                                            "o texto \"1\".";
+    QTest::newRow("fraction for an integer") << fileWith(good + "\"NFCE_AMBIENTE\": 1.5")
+                                             << "Coluna NFCE_AMBIENTE: espera um número inteiro; o arquivo "
+                                                "traz 1.5.";
+    QTest::newRow("integer beyond SMALLINT")
+        << fileWith(good + "\"NFCE_FORMA_EMISSAO\": 70000")
+        << "Coluna NFCE_FORMA_EMISSAO: o número 70000 não cabe na coluna "
+           "(de -32768 a 32767).";
+    QTest::newRow("number for a text")
+        << fileWith(good + "\"NFCE_SERIE\": 1") << "Coluna NFCE_SERIE: espera um texto; o arquivo traz 1.";
+    QTest::newRow("null where the key is") << fileWith(good + "\"ID\": null") << "Coluna ID:";
+    QTest::newRow("character outside WIN1252")
+        << fileWith(good + "\"NFCE_PASTA_PDF\": \"C:\\\\PDF \\u03a9 ok\"")
+        << "Coluna NFCE_PASTA_PDF: o texto tem caracteres que o conjunto de caracteres WIN1252 do banco não "
+           "guarda (Ω).";
+    QTest::newRow("secret outside WIN1252 is not repeated")
+        << fileWith(good + "\"NFCE_TOKEN\": \"\\u03a9\"")
+        << "Coluna NFCE_TOKEN: o texto tem caracteres que o conjunto de caracteres WIN1252 do banco não "
+           "guarda (não mostrados).";
+    QTest::newRow("text longer than its column") << fileWith(good + "\"NFCE_UF\": \"SP RJ\"")
+                                                 << "Coluna NFCE_UF: o texto tem 5 caracteres e a coluna "
+                                                    "guarda no máximo 4.";
+    QTest::newRow("more decimal places than the column")
+        << fileWith(good + "\"LIMITE_PRECO\": \"1.23456\"")
+        << "Coluna LIMITE_PRECO: \"1.23456\" tem mais casas decimais do que as 4 da coluna.";
+    QTest::newRow("decimal as a fraction number")
+        << fileWith(good + "\"LIMITE_PRECO\": 1.5")
+        << "Coluna LIMITE_PRECO: espera um número decimal escrito como texto";
+}
+
+void TestSettingsImport::badFileWritesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    const store::SettingsRow before = SettingsRows::read(m_busy);
+    const QString path = m_work.filePath(QStringLiteral("bad.json"));
+    writeFile(path, file);
+    for (const char* command : {"importar", "comparar"}) {
+        const Run result = run({command, path}, m_busy);
+        QCOMPARE(result.exit, 2);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.startsWith("pdvconfig: ") && result.err.contains(message),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 1);
+    }
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
+}
+
+void TestSettingsImport::compareExitCodes()
+{
+    const Run exported = run({"exportar", "-"}, m_busy);
+    QCOMPARE(exported.exit, 0);
+    const QByteArray same = exported.out.toUtf8();
+
+    Run compared = run({"comparar", "-"}, m_busy, same);
+    QCOMPARE(compared.exit, 0);
+    QCOMPARE(compared.out, QStringLiteral("Nenhuma diferença: o banco tem os valores do arquivo.\n"));
+    QCOMPARE(compared.err, QString());
+
+    QByteArray other = same;
+    other.replace("\"NFCE_NUMERO\": \"000123\"", "\"NFCE_NUMERO\": \"000124\"");
+    other.replace("\"NFCE_TOKEN\": \"A1B2C3D4-E5F6-4711-8899-AABBCCDDEEFF\"", "\"NFCE_TOKEN\": \"outro\"");
+    other.replace("\"HOST_POSTO\": \"posto.local\"", "\"HOST_POSTO\": null");
+    const store::SettingsRow before = SettingsRows::read(m_busy);
+    compared = run({"comparar", "-"}, m_busy, other);
+    QCOMPARE(compared.exit, 1);
+    QCOMPARE(compared.out, QStringLiteral("NFCE_NUMERO: \"000123\" → \"000124\"\n"
+                                          "NFCE_TOKEN: (secreto) → (secreto)\n"
+                                          "HOST_POSTO: \"posto.local\" → null\n"));
+    QCOMPARE(compared.err, QString());
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
+
+    compared = run({"comparar", m_work.filePath(QStringLiteral("nao-existe.json"))}, m_busy);
+    QCOMPARE(compared.exit, 2);
+    QVERIFY2(compared.err.contains("o arquivo não existe"), qPrintable(compared.err));
+}
+
+void TestSettingsImport::importWritesOnlyTheFileColumns()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("import_partial"), QStringLiteral("WIN1252"), true, true);
+    const store::SettingsRow before = SettingsRows::read(database);
+    const QString path = m_work.filePath(QStringLiteral("partial.json"));
+    // The till's own number is left out; the footer gets CR LF.
+    writeFile(path, fileWith("\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
+                             "\"NFCE_AMBIENTE\": 1"));
+    Run imported = run({"importar", path}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(imported.out, QStringLiteral("NFCE_NUMERO: \"000123\" → \"000777\"\n"
+                                          "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" → "
+                                          "\"Volte\\r\\nsempre\"\n"));
+    const store::SettingsRow after = SettingsRows::read(database);
+    QCOMPARE(SettingsRows::differences(before, after),
+             QStringLiteral(
+                 "NFCE_NUMERO: \"000123\" | \"000777\"\n"
+                 "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" | \"Volte\\r\\nsempre\""));
+
+    // Nothing left to change: nothing written.
+    imported = run({"importar", path}, database);
+    QCOMPARE(imported.exit, 0);
+    QCOMPARE(imported.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
+}
+
+void TestSettingsImport::emptyTableGetsANewRow()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("import_empty"), QStringLiteral("WIN1252"), false, false);
+    const QString path = m_work.filePath(QStringLiteral("new.json"));
+    writeFile(path, fileWith("\"NFCE_NUMERO\": \"000001\", \"HOST_POSTO\": null, \"COD_CAIXA\": 3"));
+    const Run imported = run({"importar", path}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(imported.out, QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"
+                                          "NFCE_NUMERO: null → \"000001\"\n"
+                                          "COD_CAIXA: null → 3\n"));
+    QCOMPARE(SettingsRows::rowCount(database), 1);
+    const store::SettingsRow row = SettingsRows::read(database);
+    QCOMPARE(row.field("NFCE_NUMERO").value(), db::Value(QStringLiteral("000001")));
+    QCOMPARE(row.field("COD_CAIXA").value(), db::Value(qint64(3)));
+    QVERIFY(db::isNull(row.field("HOST_POSTO").value()));
+    // A column outside the file takes the database's default.
+    QCOMPARE(row.field("OBSERVACAO").value(), db::Value(QStringLiteral("valor do banco")));
+}
+
+void TestSettingsImport::serverUnderAnotherName_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::newRow("loopback address") << QStringLiteral("127.0.0.1");
+    QTest::newRow("this machine's name") << QHostInfo::localHostName();
+}
+
+void TestSettingsImport::serverUnderAnotherName()
+{
+    QFETCH(QString, server);
+    const Run exported = run({"exportar", "-", "--servidor", server}, m_busy);
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    const QJsonObject file = QJsonDocument::fromJson(exported.out.toUtf8()).object();
+    QCOMPARE(file.value("origem").toObject().value("servidor").toString(), server);
+    QCOMPARE(file.value("origem").toObject().value("modo").toString(), QStringLiteral("Firebird"));
+    QCOMPARE(file.value("colunas").toObject().value("NFCE_NUMERO").toString(), QStringLiteral("000123"));
+
+    // A name nothing answers to: the Firebird stage's failure, and nothing else.
+    const Run failed = run({"exportar", "-", "--servidor=nao-existe.invalid"}, m_busy);
+    QCOMPARE(failed.exit, 2);
+    QCOMPARE(failed.out, QString());
+    QVERIFY2(failed.err.startsWith("pdvconfig: "), qPrintable(failed.err));
+}
+
+QTEST_GUILESS_MAIN(TestSettingsImport)
+#include "tst_settings_import.moc"
