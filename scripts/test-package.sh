@@ -117,11 +117,12 @@ with open(sys.argv[2], "w", encoding="utf-8") as f:
 PY
 run_playbook() {
   # The copies go to this run's own data folder; the playbook keeps its files
-  # in this run's folder too.
+  # in this run's folder too. The run is root already: become (sudo, where
+  # there is one) would only drop XDG_DATA_HOME.
   XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
     ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
     ansible-playbook -i localhost, -c local contrib/ansible/pdvconfig.yml \
-    -e pdvconfig_hosts=all -e ansible_python_interpreter=/usr/bin/python3 \
+    -e pdvconfig_hosts=all -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
     -e "pdvconfig_arquivo=$tmp/loja.json" -e "pdvconfig_deb=$deb" -e "pdvconfig_pasta=$tmp/caixa"
 }
 fb_query() {
