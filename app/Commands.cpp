@@ -4,6 +4,7 @@
 #include "platform/app/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "store/BackupCopies.h"
 #include "store/ConnectionChain.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsFile.h"
@@ -25,8 +26,8 @@ const QString kHelp = QStringLiteral(
     "  exportar ARQUIVO   grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)\n"
     "  comparar ARQUIVO   lista as colunas em que o banco difere de ARQUIVO, uma por linha:\n"
     "                     COLUNA: valor no banco → valor do arquivo\n"
-    "  importar ARQUIVO   grava no banco as colunas de ARQUIVO; lista o que mudou,\n"
-    "                     COLUNA: antes → depois\n"
+    "  importar ARQUIVO   grava no banco as colunas de ARQUIVO, depois de guardar uma cópia\n"
+    "                     do que havia; lista o que mudou, COLUNA: antes → depois\n"
     "  Em comparar e importar, \"-\" lê o arquivo da entrada padrão.\n"
     "\n"
     "Opções:\n"
@@ -36,7 +37,10 @@ const QString kHelp = QStringLiteral(
     "\n"
     "Códigos de saída: 0 sucesso; 1 comparar encontrou diferenças; 2 erro (nada foi gravado).\n"
     "\n"
-    "Os arquivos guardam o token do CSC: trate-os como uma senha.\n");
+    "Antes de cada gravação (importar, ou Salvar na janela), a linha de parâmetros como estava\n"
+    "é guardada em $XDG_DATA_HOME/pdvconfig/copias (~/.local/share/pdvconfig/copias); importar\n"
+    "uma dessas cópias desfaz a gravação. Os arquivos guardam o token do CSC: trate-os como\n"
+    "uma senha.\n");
 
 enum class Command { Export, Compare, Import };
 
@@ -201,12 +205,20 @@ int runImport(const Invocation& invocation, const CommandSetup& setup)
 {
     const store::SettingsFile file = store::readSettingsFile(readInput(invocation.file, setup.in));
     Terminal terminal(setup, invocation.server);
-    const store::ImportResult result = store::importSettings(terminal.row(), terminal.mode(), file);
+    const QString folder = setup.copiesFolder.isEmpty() ? store::copiesFolder() : setup.copiesFolder;
+    QString copy;
+    const store::ImportResult result =
+        store::importSettings(terminal.row(), terminal.mode(), file, [&](const store::SettingsRow& stored) {
+            const QDateTime now = QDateTime::currentDateTime();
+            copy = store::keepCopy(store::writeSettingsFile(stored, terminal.origin(), now), folder, now);
+        });
     if (result.inserted)
         print(setup.out, QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"));
     else if (result.changes.empty())
         print(setup.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
     printChanges(setup.out, result.changes);
+    if (!copy.isEmpty())
+        print(setup.out, QStringLiteral("Cópia do que havia antes: %1\n").arg(copy));
     return ExitSuccess;
 }
 

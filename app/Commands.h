@@ -28,6 +28,7 @@ struct CommandSetup
 {
     db::DriverFactory drivers = db::defaultDriverFactory();
     store::ConnectionProfiles profiles = store::defaultProfiles();
+    QString copiesFolder; // empty: store::copiesFolder()
     std::FILE* in = stdin;
     std::FILE* out = stdout;
     std::FILE* err = stderr;

@@ -3,6 +3,7 @@
 #include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
 #include "platform/app/WaitCursor.h"
+#include "store/BackupCopies.h"
 #include "store/ConnectionChain.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsSave.h"
@@ -146,8 +147,10 @@ void TForm1::BtnOk1Click()
             QStringLiteral("Não é possível salvar: as configurações não foram carregadas por completo "
                            "do banco de dados conectado."));
     WaitCursor waiting;
-    store::saveSettings(*qr_config, store::ConnectionMode(rg_modo_conexao->itemIndex()), &*m_loaded,
-                        controlValues());
+    const auto mode = store::ConnectionMode(rg_modo_conexao->itemIndex());
+    // The row as it stands is kept before it is overwritten: importing that copy undoes the save.
+    store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
+                        store::copyBeforeWrite(store::originOf(mode, *Conec)));
     pdv::Application::instance().terminate();
 }
 void TForm1::rg_satClick()

@@ -4,8 +4,11 @@
 // prints instead of a window when there is no display.
 #include "app/Commands.h"
 #include "app/Version.h"
+#include "store/SettingsFile.h"
 #include "support/FirebirdTestDb.h"
+#include "support/SettingsRows.h"
 
+#include <QDir>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,11 +44,16 @@ private slots:
     void wrongCommandLine_data();
     void wrongCommandLine();
     void exportToOutputAndFile();
+    void compareImportAndUndo();
     void serverUnderAnotherName_data();
     void serverUnderAnotherName();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
+    QStringList copies() const
+    {
+        return QDir(m_home.filePath("dados/pdvconfig/copias")).entryList(QDir::Files, QDir::Name);
+    }
 
     QString m_program;
     QString m_database;
@@ -61,6 +69,7 @@ Run TestCommandsProcess::run(const QStringList& arguments, const QByteArray& inp
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     env.insert("HOME", m_home.path());
+    env.insert("XDG_DATA_HOME", m_home.filePath("dados"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(m_home.path());
     program.start(m_program, arguments);
@@ -153,6 +162,51 @@ void TestCommandsProcess::exportToOutputAndFile()
     QFile written(m_home.filePath("loja.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll().right(400), exported.out.toUtf8().right(400)); // the same row
+}
+
+void TestCommandsProcess::compareImportAndUndo()
+{
+    const store::SettingsRow before = SettingsRows::read(m_database);
+    const Run exported = run({"exportar", "loja.json"});
+    QCOMPARE(exported.exit, 0);
+    Run compared = run({"comparar", "loja.json"});
+    QCOMPARE(compared.exit, 0);
+
+    QFile saved(m_home.filePath("loja.json"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QJsonObject file = QJsonDocument::fromJson(saved.readAll()).object();
+    QJsonObject columns = file.value("colunas").toObject();
+    const QString folder =
+        QString::fromUtf8(store::jsonLiteral(db::Value(columns.value("NFCE_PASTA_PDF").toString())));
+    columns.insert("NFCE_PASTA_PDF", QStringLiteral("D:\\PDF"));
+    columns.remove("COD_CAIXA"); // the till's own number stays the till's
+    QJsonObject changed = file;
+    changed.insert("colunas", columns);
+    const QByteArray changedFile = QJsonDocument(changed).toJson();
+
+    compared = run({"comparar", "-"}, changedFile);
+    QCOMPARE(compared.exit, 1);
+    QCOMPARE(compared.out, QStringLiteral("NFCE_PASTA_PDF: %1 → \"D:\\\\PDF\"\n").arg(folder));
+    QCOMPARE(copies(), QStringList());
+
+    const Run imported = run({"importar", "-"}, changedFile);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(copies().size(), 1);
+    const QString copy = m_home.filePath("dados/pdvconfig/copias/") + copies().first();
+    QCOMPARE(imported.out,
+             QStringLiteral("NFCE_PASTA_PDF: %1 → \"D:\\\\PDF\"\nCópia do que havia antes: %2\n")
+                 .arg(folder, copy));
+    QCOMPARE(modeOf(copy), 0600);
+    QCOMPARE(modeOf(m_home.filePath("dados/pdvconfig/copias")), 0700);
+    QCOMPARE(SettingsRows::read(m_database).field("NFCE_PASTA_PDF").value(),
+             db::Value(QStringLiteral("D:\\PDF")));
+
+    // Undo: import the copy.
+    const Run undone = run({"importar", copy});
+    QVERIFY2(undone.exit == 0, qPrintable(undone.err));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
+    compared = run({"comparar", "loja.json"});
+    QCOMPARE(compared.exit, 0);
 }
 
 void TestCommandsProcess::serverUnderAnotherName_data()

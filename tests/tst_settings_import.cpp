@@ -2,16 +2,19 @@
 // in process with the chain ending on the test's own database: the file carries
 // a row byte for byte from a WIN1252 database to a UTF8 one and back; a bad
 // file writes nothing; comparar's exit codes; an import writes the file's
-// columns alone; --servidor reaches the server under another name.
+// columns alone, keeps a copy first, and importing that copy undoes it;
+// --servidor reaches the server under another name.
 #include "app/Commands.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
 #include "support/SettingsRows.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -78,19 +81,22 @@ class TestSettingsImport : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void roundTripThroughAUtf8Database();
     void badFileWritesNothing_data();
     void badFileWritesNothing();
     void compareExitCodes();
-    void importWritesOnlyTheFileColumns();
+    void importWritesOnlyTheFileColumnsAndCopyUndoesIt();
     void emptyTableGetsANewRow();
     void serverUnderAnotherName_data();
     void serverUnderAnotherName();
 
 private:
     Run run(const QStringList& arguments, const QString& database, const QByteArray& input = {});
+    QStringList copies() const;
 
     QTemporaryDir m_work;
+    QString m_copies;
     QString m_busy; // the busy terminal's row, wide types, WIN1252
 };
 
@@ -98,6 +104,7 @@ Run TestSettingsImport::run(const QStringList& arguments, const QString& databas
 {
     CommandSetup setup;
     setup.profiles = FirebirdTestDb::chainTo(database);
+    setup.copiesFolder = m_copies;
     setup.in = std::tmpfile();
     setup.out = std::tmpfile();
     setup.err = std::tmpfile();
@@ -111,10 +118,21 @@ Run TestSettingsImport::run(const QStringList& arguments, const QString& databas
     return result;
 }
 
+QStringList TestSettingsImport::copies() const
+{
+    return QDir(m_copies).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 void TestSettingsImport::initTestCase()
 {
     QVERIFY(m_work.isValid());
     m_busy = SettingsRows::create(QStringLiteral("import_busy"), QStringLiteral("WIN1252"), true, true);
+}
+
+void TestSettingsImport::init()
+{
+    m_copies = m_work.filePath(QStringLiteral("copias-%1").arg(QTest::currentTestFunction()));
+    QDir(m_copies).removeRecursively();
 }
 
 void TestSettingsImport::roundTripThroughAUtf8Database()
@@ -231,6 +249,7 @@ void TestSettingsImport::badFileWritesNothing()
         QCOMPARE(result.err.count(u'\n'), 1);
     }
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
+    QCOMPARE(copies(), QStringList());
 }
 
 void TestSettingsImport::compareExitCodes()
@@ -256,36 +275,58 @@ void TestSettingsImport::compareExitCodes()
                                           "HOST_POSTO: \"posto.local\" → null\n"));
     QCOMPARE(compared.err, QString());
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
+    QCOMPARE(copies(), QStringList());
 
     compared = run({"comparar", m_work.filePath(QStringLiteral("nao-existe.json"))}, m_busy);
     QCOMPARE(compared.exit, 2);
     QVERIFY2(compared.err.contains("o arquivo não existe"), qPrintable(compared.err));
 }
 
-void TestSettingsImport::importWritesOnlyTheFileColumns()
+void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
 {
     const QString database =
         SettingsRows::create(QStringLiteral("import_partial"), QStringLiteral("WIN1252"), true, true);
     const store::SettingsRow before = SettingsRows::read(database);
+    const Run original = run({"exportar", "-"}, database);
+    QCOMPARE(original.exit, 0);
     const QString path = m_work.filePath(QStringLiteral("partial.json"));
     // The till's own number is left out; the footer gets CR LF.
     writeFile(path, fileWith("\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
                              "\"NFCE_AMBIENTE\": 1"));
     Run imported = run({"importar", path}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(copies().size(), 1);
+    const QString copy = m_copies + u'/' + copies().first();
     QCOMPARE(imported.out, QStringLiteral("NFCE_NUMERO: \"000123\" → \"000777\"\n"
                                           "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" → "
-                                          "\"Volte\\r\\nsempre\"\n"));
+                                          "\"Volte\\r\\nsempre\"\n"
+                                          "Cópia do que havia antes: %1\n")
+                               .arg(copy));
     const store::SettingsRow after = SettingsRows::read(database);
     QCOMPARE(SettingsRows::differences(before, after),
              QStringLiteral(
                  "NFCE_NUMERO: \"000123\" | \"000777\"\n"
                  "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" | \"Volte\\r\\nsempre\""));
 
-    // Nothing left to change: nothing written.
-    imported = run({"importar", path}, database);
+    // The copy: the row as it was, readable by its owner alone, in a folder of its own.
+    QVERIFY(QFileInfo(copy).fileName().contains(
+        QRegularExpression("^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
+    QCOMPARE(modeOf(copy), 0600);
+    QCOMPARE(modeOf(m_copies), 0700);
+    QCOMPARE(columnsText(readFile(copy)), columnsText(original.out.toUtf8()));
+
+    // Importing the copy undoes the import, and keeps a copy of its own first.
+    imported = run({"importar", copy}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)), QString());
+    QCOMPARE(SettingsRows::textBytes(database), SettingsRows::textBytes(m_busy));
+    QCOMPARE(copies().size(), 2);
+
+    // Nothing left to change: nothing written, no copy.
+    imported = run({"importar", copy}, database);
     QCOMPARE(imported.exit, 0);
     QCOMPARE(imported.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
+    QCOMPARE(copies().size(), 2);
 }
 
 void TestSettingsImport::emptyTableGetsANewRow()
@@ -306,6 +347,7 @@ void TestSettingsImport::emptyTableGetsANewRow()
     QVERIFY(db::isNull(row.field("HOST_POSTO").value()));
     // A column outside the file takes the database's default.
     QCOMPARE(row.field("OBSERVACAO").value(), db::Value(QStringLiteral("valor do banco")));
+    QCOMPARE(copies(), QStringList()); // an empty table needs no copy
 }
 
 void TestSettingsImport::serverUnderAnotherName_data()
