@@ -104,14 +104,19 @@ PY
 ok "exportar - mostra as 91 colunas do banco"
 
 step "Playbook do Ansible, duas vezes, nesta máquina"
-# The shop's file: another invoice number and footer, without the till's own column.
-python3 - "$tmp/exportado.json" "$tmp/loja.json" <<'PY'
+# The shop's file: other tables, footer and CSC token, without the till's own
+# columns (the README lists them).
+token_old=A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8A9B0C1D2
+token_new=F0E1D2C3B4A5968778695A4B3C2D1E0F00112233
+python3 - "$tmp/exportado.json" "$tmp/loja.json" "$token_new" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1], encoding="utf-8"))
 cols = data["colunas"]
-del cols["COD_CAIXA"]
-cols["NFCE_NUMERO"] = 1600
+for own in ("COD_CAIXA", "NFCE_SERIE", "NFCE_NUMERO"):
+    del cols[own]
+cols["QT_MESA"] = 20
 cols["TEXTO_RODAPE"] = "Promoção de Natal!\r\nVolte sempre"
+cols["NFCE_TOKEN"] = sys.argv[3]
 with open(sys.argv[2], "w", encoding="utf-8") as f:
     json.dump(data, f, ensure_ascii=False)
 PY
@@ -121,7 +126,7 @@ run_playbook() {
   # there is one) would only drop XDG_DATA_HOME.
   XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
     ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
-    ansible-playbook -i localhost, -c local contrib/ansible/pdvconfig.yml \
+    ansible-playbook -v --diff -i localhost, -c local contrib/ansible/pdvconfig.yml \
     -e pdvconfig_hosts=all -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
     -e "pdvconfig_arquivo=$tmp/loja.json" -e "pdvconfig_deb=$deb" -e "pdvconfig_pasta=$tmp/caixa"
 }
@@ -135,8 +140,8 @@ run_playbook >"$tmp/play1.txt" 2>&1 || { cat "$tmp/play1.txt"; fail "a primeira 
 grep -E '^localhost +:' "$tmp/play1.txt"
 [ "$(recap "$tmp/play1.txt" failed)" = 0 ] || fail "a primeira execução teve falhas"
 [ "$(recap "$tmp/play1.txt" changed)" -gt 0 ] || fail "a primeira execução não mudou nada"
-stored=$(fb_query "select 'N=' || NFCE_NUMERO || ';C=' || COD_CAIXA from PARAMETROS;")
-grep -q 'N=1600;C=3' <<<"$stored" || fail "o banco não tem os valores do arquivo: $stored"
+stored=$(fb_query "select 'M=' || QT_MESA || ';N=' || NFCE_NUMERO || ';C=' || COD_CAIXA from PARAMETROS;")
+grep -q 'M=20;N=1523;C=3' <<<"$stored" || fail "o banco não tem os valores do arquivo: $stored"
 /usr/bin/pdvconfig exportar - >"$tmp/depois.json" || fail "pdvconfig exportar - terminou com erro"
 python3 - "$tmp/loja.json" "$tmp/depois.json" <<'PY' || fail "a linha não tem os valores do arquivo"
 import json, sys
@@ -146,7 +151,7 @@ diff = [k for k in want if got[k] != want[k]]
 assert not diff, diff
 assert got["COD_CAIXA"] == 3, got["COD_CAIXA"]
 PY
-ok "primeira execução: mudou o banco, e a linha tem os valores do arquivo (o caixa 3 ficou)"
+ok "primeira execução: mudou o banco; a linha tem os valores do arquivo e as colunas do caixa ficaram"
 
 mode() { stat -c %a "$1"; }
 [ "$(mode "$tmp/caixa")" = 700 ] || fail "a pasta do arquivo no caixa não é 0700"
@@ -155,8 +160,10 @@ copies=("$tmp"/dados/pdvconfig/copias/*)
 [ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "a importação não deixou uma cópia: ${copies[*]}"
 [ "$(mode "$tmp/dados/pdvconfig/copias")" = 700 ] || fail "a pasta das cópias não é 0700"
 [ "$(mode "${copies[0]}")" = 600 ] || fail "a cópia não é 0600"
-grep -q '"NFCE_NUMERO": *1523' "${copies[0]}" || fail "a cópia não tem a linha de antes"
-if grep -q -F 'A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8A9B0C1D2' "$tmp/play1.txt"; then
+grep -q '"QT_MESA": *10' "${copies[0]}" || fail "a cópia não tem a linha de antes"
+# The run logs what comparar and importar list (-v) and diffs (--diff), never the token.
+grep -q 'NFCE_TOKEN' "$tmp/play1.txt" || fail "o log do playbook não mostra o que mudou"
+if grep -q -F -e "$token_old" -e "$token_new" "$tmp/play1.txt"; then
   fail "o token da NFC-e apareceu no log do playbook"
 fi
 ok "arquivo 0600 numa pasta 0700, uma cópia 0600 da linha de antes, nenhum segredo no log"
