@@ -157,7 +157,9 @@ mode() { stat -c %a "$1"; }
 [ "$(mode "$tmp/caixa")" = 700 ] || fail "a pasta do arquivo no caixa não é 0700"
 [ "$(mode "$tmp/caixa/loja.json")" = 600 ] || fail "o arquivo no caixa não é 0600"
 copies=("$tmp"/dados/pdvconfig/copias/*)
-[ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "a importação não deixou uma cópia: ${copies[*]}"
+if [ ${#copies[@]} -ne 1 ] || [ ! -f "${copies[0]}" ]; then
+  fail "a importação não deixou uma cópia: ${copies[*]}"
+fi
 [ "$(mode "$tmp/dados/pdvconfig/copias")" = 700 ] || fail "a pasta das cópias não é 0700"
 [ "$(mode "${copies[0]}")" = 600 ] || fail "a cópia não é 0600"
 grep -q '"QT_MESA": *10' "${copies[0]}" || fail "a cópia não tem a linha de antes"
@@ -189,7 +191,7 @@ while IFS= read -r f; do
   [ -e "$f" ] && [ ! -d "$f" ] && left+=("$f")
 done <"$tmp/arquivos.txt"
 [ ${#left[@]} -eq 0 ] || fail "ficaram arquivos do pacote: ${left[*]}"
-for d in /usr/share/doc/pdvconfig; do [ ! -e "$d" ] || fail "ficou $d"; done
+[ ! -e /usr/share/doc/pdvconfig ] || fail "ficou /usr/share/doc/pdvconfig"
 ok "remove --purge não deixou arquivos do pacote"
 
 echo

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs Debian packages that are missing; a machine that has them is left
 # alone. Sourced by package.sh and test-package.sh.
 
