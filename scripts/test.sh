@@ -35,3 +35,9 @@ export PDV_TEST_FBDIR=$test_dir
 export PDV_TEST_SQLDIR=$root/tests/sql
 cd build
 ctest --output-on-failure "$@"
+
+# The Debian package: built, checked by lintian, installed, run on the terminal
+# database with the playbook, and removed. PDV_TEST_PACKAGE=0 leaves it out.
+if [ "${PDV_TEST_PACKAGE:-1}" != 0 ]; then
+  "$root/scripts/test-package.sh"
+fi

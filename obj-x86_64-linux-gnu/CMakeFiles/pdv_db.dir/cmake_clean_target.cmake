@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libpdv_db.a"
+)

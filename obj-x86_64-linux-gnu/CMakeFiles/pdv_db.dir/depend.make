@@ -1,0 +1,2 @@
+# Empty dependencies file for pdv_db.
+# This may be replaced when dependencies are built.

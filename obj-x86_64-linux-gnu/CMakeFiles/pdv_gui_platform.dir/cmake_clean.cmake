@@ -1,0 +1,40 @@
+file(REMOVE_RECURSE
+  "CMakeFiles/pdv_gui_platform_autogen.dir/AutogenUsed.txt"
+  "CMakeFiles/pdv_gui_platform_autogen.dir/ParseCache.txt"
+  "pdv_gui_platform_autogen"
+  "CMakeFiles/pdv_gui_platform.dir/pdv_gui_platform_autogen/mocs_compilation.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/pdv_gui_platform_autogen/mocs_compilation.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/app/Application.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/app/Application.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/cert/CertificateSelector.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/cert/CertificateSelector.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/cert/NssCertificateStore.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/cert/NssCertificateStore.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/CertificateDialog.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/CertificateDialog.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/FolderDialog.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/FolderDialog.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/QtChooserDialogs.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/QtChooserDialogs.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/QtDialogs.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/QtDialogs.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/TOpenDialog.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/dialogs/TOpenDialog.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TCheckBox.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TCheckBox.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TCheckListBox.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TCheckListBox.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TPageControl.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TPageControl.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TRadioGroup.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TRadioGroup.cpp.o.d"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TSpinEdit.cpp.o"
+  "CMakeFiles/pdv_gui_platform.dir/platform/widgets/TSpinEdit.cpp.o.d"
+  "libpdv_gui_platform.a"
+  "libpdv_gui_platform.pdb"
+)
+
+# Per-language clean rules from dependency scanning.
+foreach(lang CXX)
+  include(CMakeFiles/pdv_gui_platform.dir/cmake_clean_${lang}.cmake OPTIONAL)
+endforeach()

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a terminal gets it: lintian, apt-get
+# install of the .deb, the installed program on the terminal database, the
+# Ansible playbook run twice against this machine, and a clean purge.
+#
+# Called at the end of test.sh, which starts the Firebird server and points the
+# terminal alias at the test folder; it may also run on its own afterwards.
+# The package is installed on this machine for the run and purged at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+# shellcheck source=lib/apt.sh
+. scripts/lib/apt.sh
+# shellcheck source=lib/firebird.sh
+. scripts/lib/firebird.sh
+
+started=$SECONDS
+passed=0
+step() { printf '\n== %s\n' "$*"; }
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
+fail() {
+  echo "FALHOU: $*" >&2
+  echo "pacote: $passed passed, 1 failed"
+  exit 1
+}
+
+apt_install_missing lintian ansible-core python3-apt
+
+version=$(sed -n -E 's/^project.pdvconfig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+deb=$root/build/pdvconfig_${version}_${arch}.deb
+tmp=$(mktemp -d)
+installed_by_us=""
+cleanup() {
+  if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null | grep -q 'ok installed'; then
+    _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pdvconfig >/dev/null 2>&1 || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+step "Gerando o pacote"
+scripts/package.sh
+[ -f "$deb" ] || fail "o pacote $deb não foi gerado"
+ok "pacote gerado: build/$(basename "$deb")"
+
+step "lintian"
+# Errors fail the run; warnings and notes are shown for the maintainer.
+lintian_rc=0
+lintian --fail-on error --display-info build/deb/pdvconfig_"${version}"_"${arch}".changes \
+  >"$tmp/lintian.txt" 2>&1 || lintian_rc=$?
+grep -v 'running with root privileges' "$tmp/lintian.txt" || true
+[ "$lintian_rc" -eq 0 ] || fail "o lintian encontrou erros no pacote"
+ok "lintian sem erros"
+
+step "Instalando o pacote com apt-get"
+# Starts from a machine without the package: a copy left by an earlier run goes.
+if dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null | grep -q 'ok installed'; then
+  _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pdvconfig >/dev/null
+fi
+installed_by_us=1
+install_deb() {
+  _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb"
+}
+if ! install_deb; then
+  # The package lists may be older than the dependencies the package asks for.
+  _apt_update_once
+  install_deb || fail "o apt-get não instalou $deb"
+fi
+ok "apt-get instalou o pacote e as dependências"
+
+step "pdvconfig --version"
+out=$(/usr/bin/pdvconfig --version) || fail "/usr/bin/pdvconfig --version terminou com erro"
+echo "$out"
+grep -q -w -F "$version" <<<"$out" || fail "--version não mostra $version"
+ok "--version mostra $version"
+
+step "pdvconfig exportar - no banco do terminal"
+if ! fb_running || ! fb_password_ok; then
+  fail "o servidor Firebird não responde com a senha fixa; rode scripts/test.sh"
+fi
+fb_alias_is_ours || fail "o apelido do banco do terminal não é deste projeto; rode scripts/test.sh"
+database=$(fb_alias_target)
+# Other tests create the database the alias names: hold the alias while using it.
+exec 9>/tmp/pdvconfig-alias.lock
+flock 9
+schema=$tmp/terminal.sql
+cat tests/sql/terminal_schema.sql tests/sql/terminal_sample.sql >"$schema"
+# A till's own column, which the shop's file leaves out.
+echo "update PARAMETROS set COD_CAIXA = 3;" >>"$schema"
+fb_create_database "$database" "$schema" WIN1252 >/dev/null
+/usr/bin/pdvconfig exportar - >"$tmp/exportado.json" || fail "pdvconfig exportar - terminou com erro"
+python3 - "$tmp/exportado.json" <<'PY' || fail "a exportação não traz a linha do banco"
+import json, sys
+data = json.load(open(sys.argv[1], encoding="utf-8"))
+cols = data["colunas"]
+assert data["formato"] == "pdvconfig-parametros/1", data["formato"]
+assert len(cols) == 91, len(cols)
+assert cols["NFCE_NUMERO"] == 1523, cols["NFCE_NUMERO"]
+assert cols["COD_CAIXA"] == 3, cols["COD_CAIXA"]
+assert cols["TEXTO_RODAPE"] == "Obrigado pela preferência!\r\nVolte sempre — Mercadinho São João", cols["TEXTO_RODAPE"]
+PY
+ok "exportar - mostra as 91 colunas do banco"
+
+step "Playbook do Ansible, duas vezes, nesta máquina"
+# The shop's file: other tables, footer and CSC token, without the till's own
+# columns (the README lists them).
+token_old=A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8A9B0C1D2
+token_new=F0E1D2C3B4A5968778695A4B3C2D1E0F00112233
+python3 - "$tmp/exportado.json" "$tmp/loja.json" "$token_new" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1], encoding="utf-8"))
+cols = data["colunas"]
+for own in ("COD_CAIXA", "NFCE_SERIE", "NFCE_NUMERO"):
+    del cols[own]
+cols["QT_MESA"] = 20
+cols["TEXTO_RODAPE"] = "Promoção de Natal!\r\nVolte sempre"
+cols["NFCE_TOKEN"] = sys.argv[3]
+with open(sys.argv[2], "w", encoding="utf-8") as f:
+    json.dump(data, f, ensure_ascii=False)
+PY
+run_playbook() {
+  # The copies go to this run's own data folder; the playbook keeps its files
+  # in this run's folder too. The run is root already: become (sudo, where
+  # there is one) would only drop XDG_DATA_HOME.
+  XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
+    ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
+    ansible-playbook -v --diff -i localhost, -c local contrib/ansible/pdvconfig.yml \
+    -e pdvconfig_hosts=all -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
+    -e "pdvconfig_arquivo=$tmp/loja.json" -e "pdvconfig_deb=$deb" -e "pdvconfig_pasta=$tmp/caixa"
+}
+fb_query() {
+  printf "connect 'localhost:%s' user 'SYSDBA' password '%s';\n%s\n" "$database" "$FB_PASSWORD" "$1" >"$tmp/q.sql"
+  isql-fb -q -ch UTF8 -i "$tmp/q.sql"
+}
+recap() { grep -E '^localhost +:' "$1" | grep -o -E "$2=[0-9]+" | cut -d= -f2; }
+
+run_playbook >"$tmp/play1.txt" 2>&1 || { cat "$tmp/play1.txt"; fail "a primeira execução do playbook falhou"; }
+grep -E '^localhost +:' "$tmp/play1.txt"
+[ "$(recap "$tmp/play1.txt" failed)" = 0 ] || fail "a primeira execução teve falhas"
+[ "$(recap "$tmp/play1.txt" changed)" -gt 0 ] || fail "a primeira execução não mudou nada"
+stored=$(fb_query "select 'M=' || QT_MESA || ';N=' || NFCE_NUMERO || ';C=' || COD_CAIXA from PARAMETROS;")
+grep -q 'M=20;N=1523;C=3' <<<"$stored" || fail "o banco não tem os valores do arquivo: $stored"
+/usr/bin/pdvconfig exportar - >"$tmp/depois.json" || fail "pdvconfig exportar - terminou com erro"
+python3 - "$tmp/loja.json" "$tmp/depois.json" <<'PY' || fail "a linha não tem os valores do arquivo"
+import json, sys
+want = json.load(open(sys.argv[1], encoding="utf-8"))["colunas"]
+got = json.load(open(sys.argv[2], encoding="utf-8"))["colunas"]
+diff = [k for k in want if got[k] != want[k]]
+assert not diff, diff
+assert got["COD_CAIXA"] == 3, got["COD_CAIXA"]
+PY
+ok "primeira execução: mudou o banco; a linha tem os valores do arquivo e as colunas do caixa ficaram"
+
+mode() { stat -c %a "$1"; }
+[ "$(mode "$tmp/caixa")" = 700 ] || fail "a pasta do arquivo no caixa não é 0700"
+[ "$(mode "$tmp/caixa/loja.json")" = 600 ] || fail "o arquivo no caixa não é 0600"
+copies=("$tmp"/dados/pdvconfig/copias/*)
+if [ ${#copies[@]} -ne 1 ] || [ ! -f "${copies[0]}" ]; then
+  fail "a importação não deixou uma cópia: ${copies[*]}"
+fi
+[ "$(mode "$tmp/dados/pdvconfig/copias")" = 700 ] || fail "a pasta das cópias não é 0700"
+[ "$(mode "${copies[0]}")" = 600 ] || fail "a cópia não é 0600"
+grep -q '"QT_MESA": *10' "${copies[0]}" || fail "a cópia não tem a linha de antes"
+# The run logs what comparar and importar list (-v) and diffs (--diff), never the token.
+grep -q 'NFCE_TOKEN' "$tmp/play1.txt" || fail "o log do playbook não mostra o que mudou"
+if grep -q -F -e "$token_old" -e "$token_new" "$tmp/play1.txt"; then
+  fail "o token da NFC-e apareceu no log do playbook"
+fi
+ok "arquivo 0600 numa pasta 0700, uma cópia 0600 da linha de antes, nenhum segredo no log"
+
+run_playbook >"$tmp/play2.txt" 2>&1 || { cat "$tmp/play2.txt"; fail "a segunda execução do playbook falhou"; }
+grep -E '^localhost +:' "$tmp/play2.txt"
+[ "$(recap "$tmp/play2.txt" failed)" = 0 ] || fail "a segunda execução teve falhas"
+[ "$(recap "$tmp/play2.txt" changed)" = 0 ] || { cat "$tmp/play2.txt"; fail "a segunda execução mudou algo"; }
+copies=("$tmp"/dados/pdvconfig/copias/*)
+[ ${#copies[@]} -eq 1 ] || fail "a segunda execução gravou no banco"
+ok "segunda execução: changed=0"
+flock -u 9
+
+step "Removendo o pacote"
+dpkg-query -L pdvconfig >"$tmp/arquivos.txt"
+_apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q -o DPkg::Lock::Timeout=300 pdvconfig
+installed_by_us=""
+status=$(dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null || true)
+case "$status" in "" | "unknown ok not-installed" | "purge ok not-installed") ;;
+  *) fail "o dpkg ainda conhece o pacote: $status" ;; esac
+left=()
+while IFS= read -r f; do
+  [ -e "$f" ] && [ ! -d "$f" ] && left+=("$f")
+done <"$tmp/arquivos.txt"
+[ ${#left[@]} -eq 0 ] || fail "ficaram arquivos do pacote: ${left[*]}"
+[ ! -e /usr/share/doc/pdvconfig ] || fail "ficou /usr/share/doc/pdvconfig"
+ok "remove --purge não deixou arquivos do pacote"
+
+echo
+echo "Pacote verificado em $((SECONDS - started)) s."
+echo "pacote: $passed passed, 0 failed"
