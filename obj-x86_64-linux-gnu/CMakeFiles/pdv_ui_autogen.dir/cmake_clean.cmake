@@ -1,9 +1,0 @@
-file(REMOVE_RECURSE
-  "CMakeFiles/pdv_ui_autogen"
-  "pdv_ui_autogen/mocs_compilation.cpp"
-)
-
-# Per-language clean rules from dependency scanning.
-foreach(lang )
-  include(CMakeFiles/pdv_ui_autogen.dir/cmake_clean_${lang}.cmake OPTIONAL)
-endforeach()
