@@ -197,13 +197,7 @@ int main(int argc, char** argv)
 
     std::printf("\n== B. database kept open by another attachment (as while the till program runs)\n");
     db::Connection other(QStringLiteral("other"));
-    for (const auto& [name, value] : bench.firebird())
-        other.setParam(name, value);
-    try {
-        other.open();
-    } catch (const pdv::Error& e) {
-        fail(e.message());
-    }
+    bench::holdDatabaseOpen(other, bench.firebird(), "bench_export");
     printFigures(bench.run());
     other.close();
     return 0;
