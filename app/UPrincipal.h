@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cert/CertificateSelector.h"
+#include "platform/dialogs/CertificateSelector.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

@@ -14,14 +14,7 @@ void testConnection(db::Connection& conTeste, const QString& server, const QStri
     bool connected = false;
     try {
         WaitCursor waiting; // only while the client works, not under the message box
-        conTeste.close();
-        conTeste.clearParams();
-        conTeste.setParam(QStringLiteral("DriverID"), QStringLiteral("MYSQL"));
-        conTeste.setParam(QStringLiteral("Database"), database);
-        conTeste.setParam(QStringLiteral("Server"), server);
-        conTeste.setParam(QStringLiteral("User_Name"), UserName);
-        conTeste.setParam(QStringLiteral("Password"), Password);
-        conTeste.open();
+        openBackoffice(conTeste, server, database);
         connected = true;
     } catch (const pdv::Error& error) {
         failure = error.message();

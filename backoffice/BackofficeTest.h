@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/BackofficeAccount.h"
+
 #include <QString>
 
 namespace db {
@@ -10,11 +12,6 @@ class Dialogs;
 }
 
 namespace backoffice {
-
-// The back-office account: the same on every terminal, neither editable nor
-// stored with the settings.
-inline const QString UserName = QStringLiteral("rivuviz_web");
-inline const QString Password = QStringLiteral("Qorn@50326917");
 
 // Connects `conTeste` to the back-office MySQL database named by the texts as
 // typed (spaces kept, an empty text passed as empty) and tells the technician

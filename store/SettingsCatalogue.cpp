@@ -18,106 +18,124 @@ constexpr Encoding MemoText = Encoding::MemoText;
 constexpr Encoding FlagString = Encoding::FlagString;
 constexpr Encoding PriceLimit = Encoding::PriceLimit;
 
-// Load name, save name, encoding, control's object name; grouped by the page of the control.
+constexpr Page Nfce = Page::Nfce;
+constexpr Page Sat = Page::Sat;
+constexpr Page Pdv = Page::Pdv;
+constexpr Page Mesas = Page::Mesas;
+constexpr Page Posto = Page::Posto;
+constexpr Page Configuracoes = Page::Configuracoes;
+
+constexpr bool Plain = false;
+constexpr bool Secret = true;
+
+// The states' codes, as the invoice's UF takes them.
+const std::vector<const char*> kStates = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                          "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                                          "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+
+// Load name, save name, encoding, control's object name and caption, page; then
+// the facts the checks use: secret, range, items.
+// clang-format off
 const std::vector<Column> kColumns = {
     // " Parâmetros NFCe"
-    {"NFCE_NUMERO", "NFCE_NUMERO", Text, "NFCeNumero"},
-    {"NFCE_SERIE", "NFCE_SERIE", Text, "NFCeSerie"},
-    {"NFCE_AMBIENTE", "NFCE_AMBIENTE", ItemIndex, "NFCeAmbiente"},
-    {"NFCE_PASTA_CANCELADAS", "NFCE_PASTA_CANCELADAS", Text, "NFCeCancelados"},
-    {"NFCE_PASTA_CONTINGENCIAS", "NFCE_PASTA_CONTINGENCIAS", Text, "NFCeContigencias"},
-    {"NFCE_PASTA_TRANSMITIDAS", "NFCE_PASTA_TRANSMITIDAS", Text, "NFCeTransmitidos"},
-    {"NFCE_PASTA_VALIDADAS", "NFCE_PASTA_VALIDADAS", Text, "NFCeValidadas"},
-    {"NFCE_PASTA_PDF", "NFCE_PASTA_PDF", Text, "NFCePDF"},
-    {"PASTA_XML_COMPROVANTES", "PASTA_XML_COMPROVANTES", Text, "XMLComprovante"},
-    {"NFCE_ID_TOKEN", "NFCE_ID_TOKEN", Text, "edtIDtoken"},
-    {"NFCE_TOKEN", "NFCE_TOKEN", Text, "edtToken"},
-    {"NFCE_NUMERO_SERIE_CERTIFICADO", "NFCE_NUMERO_SERIE_CERTIFICADO", Text, "edtNumeroSerieCertificado"},
-    {"NFCE_FORMA_EMISSAO", "NFCE_FORMA_EMISSAO", ItemIndex, "rgFormaEmissao"},
-    {"NFCE_TIPO_DANFE", "NFCE_TIPO_DANFE", ItemIndex, "rgTipoDanfe"},
-    {"NFCE_UF", "NFCE_UF", TextLookup, "CBUF"},
-    {"NFCE_GERAR_XML", "NFCE_GERAR_XML", YesNo, "rgGerarXML"},
-    {"NFCE_PATHSALVAR", "NFCE_PATHSALVAR", Text, "edtPathSalvar"},
-    {"NFCE_CFOP_PADRAO_VENDA", "NFCE_CFOP_PADRAO_VENDA", Text, "edtCFOPPadrao"},
-    {"NFCE_IMPRIMIR_DANFE", "NFCE_IMPRIMIR_DANFE", YesNo, "rgImprimirDANFE"},
-    {"NFCE_MOSTRAPREVIEW_DANFE", "NFCE_MOSTRAPREVIEW_DANFE", YesNo, "rgPreviewDanfe"},
-    {"NFCE_GERAR_PDF", "NFCE_GERAR_PDF", YesNo, "rgPDF"},
+    {"NFCE_NUMERO", "NFCE_NUMERO", Text, "NFCeNumero", "Número ID", Nfce, Plain, {1, 999999999}},
+    {"NFCE_SERIE", "NFCE_SERIE", Text, "NFCeSerie", "Série", Nfce, Plain, {0, 999}},
+    {"NFCE_AMBIENTE", "NFCE_AMBIENTE", ItemIndex, "NFCeAmbiente", "Ambiente de Destino", Nfce, Plain, {}, {"Produção", "Homologação"}},
+    {"NFCE_PASTA_CANCELADAS", "NFCE_PASTA_CANCELADAS", Text, "NFCeCancelados", "Pasta XMLs Canceladas", Nfce},
+    {"NFCE_PASTA_CONTINGENCIAS", "NFCE_PASTA_CONTINGENCIAS", Text, "NFCeContigencias", "Pasta XMLs Contingências", Nfce},
+    {"NFCE_PASTA_TRANSMITIDAS", "NFCE_PASTA_TRANSMITIDAS", Text, "NFCeTransmitidos", "Pasta XMLs Transmitidas", Nfce},
+    {"NFCE_PASTA_VALIDADAS", "NFCE_PASTA_VALIDADAS", Text, "NFCeValidadas", "Pasta XMLs Validadas", Nfce},
+    {"NFCE_PASTA_PDF", "NFCE_PASTA_PDF", Text, "NFCePDF", "Pasta Arquivos PDF", Nfce},
+    {"PASTA_XML_COMPROVANTES", "PASTA_XML_COMPROVANTES", Text, "XMLComprovante", "Pasta XMLs Comprovante", Nfce},
+    {"NFCE_ID_TOKEN", "NFCE_ID_TOKEN", Text, "edtIDtoken", "ID Token", Nfce, Secret, {1, 999999}},
+    {"NFCE_TOKEN", "NFCE_TOKEN", Text, "edtToken", "Token", Nfce, Secret},
+    {"NFCE_NUMERO_SERIE_CERTIFICADO", "NFCE_NUMERO_SERIE_CERTIFICADO", Text, "edtNumeroSerieCertificado", "Número de Série", Nfce, Secret},
+    {"NFCE_FORMA_EMISSAO", "NFCE_FORMA_EMISSAO", ItemIndex, "rgFormaEmissao", "Forma de Emissão", Nfce, Plain, {}, {"Normal", "Contingência"}},
+    {"NFCE_TIPO_DANFE", "NFCE_TIPO_DANFE", ItemIndex, "rgTipoDanfe", "Tipo de DANFCe(Movido pra Outros 2)", Nfce},
+    {"NFCE_UF", "NFCE_UF", TextLookup, "CBUF", "Selecione a UF de Destino", Nfce, Plain, {}, kStates},
+    {"NFCE_GERAR_XML", "NFCE_GERAR_XML", YesNo, "rgGerarXML", "Gerar XML,Validar e Assinar", Nfce},
+    {"NFCE_PATHSALVAR", "NFCE_PATHSALVAR", Text, "edtPathSalvar", "Salvar arquivos de envio e respotas", Nfce},
+    {"NFCE_CFOP_PADRAO_VENDA", "NFCE_CFOP_PADRAO_VENDA", Text, "edtCFOPPadrao", "CFOP Padrão", Nfce, Plain, {5000, 5999}},
+    {"NFCE_IMPRIMIR_DANFE", "NFCE_IMPRIMIR_DANFE", YesNo, "rgImprimirDANFE", "Imprimir Danfe", Nfce},
+    {"NFCE_MOSTRAPREVIEW_DANFE", "NFCE_MOSTRAPREVIEW_DANFE", YesNo, "rgPreviewDanfe", "Preview Danfe", Nfce},
+    {"NFCE_GERAR_PDF", "NFCE_GERAR_PDF", YesNo, "rgPDF", "Gerar PDF", Nfce},
     // "Parametros SAT"
-    {"COD_ATIV_SAT", "COD_ATIV_SAT", Text, "edit_cod_ativ"},
-    {"SAT_AC", "SAT_AC", MemoText, "mmo_sat_ac"},
+    {"COD_ATIV_SAT", "COD_ATIV_SAT", Text, "edit_cod_ativ", "Codigo de Ativação", Sat, Secret},
+    {"SAT_AC", "SAT_AC", MemoText, "mmo_sat_ac", "Assinatura AC", Sat},
     // "PDV"
-    {"COD_CAIXA", "COD_CAIXA", SpinNumber, "seNumCaixa"},
-    {"IMPRESSORA_TIPO", "IMPRESSORA_TIPO", ItemIndex, "cbTipoImpressora"},
-    {"IMPRESSORA_PORTA", "IMPRESSORA_PORTA", Text, "edtImpPort"},
-    {"IMPRESSORA_MODELO", "IMPRESSORA_MODELO", TextLookup, "cbImpressora"},
-    {"GAVETA_TIPO", "GAVETA_TIPO", ItemIndex, "cbTipoGaveta"},
-    {"GAVETA_PORTA", "GAVETA_PORTA", Text, "edtgavport"},
-    {"BALANCA_MODELO", "BALANCA_MODELO", ItemIndex, "cbTipoBalancaCheck"},
-    {"BALANCA_PORTA", "BALANCA_PORTA", Text, "edtBalPort"},
-    {"BALANCA_VELOCIDADE", "BALANCA_VELOCIDADE", NumberAsText, "EdtBalVel"},
-    {"BALANCA_TIMEOUT", "BALANCA_TIMEOUT", NumberText, "edtBalTime"},
-    {"BALANCA_NDIGITOS", "BALANCA_NDIGITOS", SpinNumber, "seDigitos"},
-    {"BALANCA_PUXA_PESO", "BALANCA_PUXA_PESO", InvertedCheck, "chkbalaca_puxa_peso"},
-    {"CAIXA_ALOGIN", "CAIXA_ALOGIN", YesNo, "rgACaixaLogin"},
-    {"AUTORIZA_CAN_ITEM", "AUTORIZA_CAN_ITEM", InvertedCheck, "cbCanItem"},
-    {"AUTORIZA_CAN_CUPOM", "AUTORIZA_CAN_CUPOM", InvertedCheck, "cbCanCupom"},
-    {"AUTORIZA_DESC_ACRES", "AUTORIZA_DESC_ACRES", InvertedCheck, "cbDarDescAsc"},
-    {"AUTORIZA_FECHAMENTO", "AUTORIZA_FECHAMENTO", InvertedCheck, "cbSenhaFechamento"},
-    {"CADASTRA_CHEQUE", "CADASTRA_CHEQUE", InvertedCheck, "cbCadCheque"},
-    {"CADASTRA_CRED", "CADASTRA_CRED", InvertedCheck, "cbCadCred"},
-    {"IDENTIFICA_VENDEDOR", "IDENTIFICA_VENDEDOR", InvertedCheck, "cbVendedor"},
-    {"HAB_IMG_PRODUTO", "HAB_IMG_PRODUTO", YesNo, "rgImgProduto"},
-    {"CAMINHO_IMG_PRODUTO", "CAMINHO_IMG_PRODUTO", Text, "edtImgProduto"},
-    {"LIMITE_PRECO", "LIMITE_PRECO", PriceLimit, "CkLimitaPreço"},
-    {"CONFERE_CASA_DECIMAL", "CONFERE_CASA_DECIMAL", YesNo, "rgCasaDecimal"},
-    {"ATIVA_PRE_VENDA", "ATIVA_PRE_VENDA", YesNo, "rgPreVenda"},
-    {"HAB_TEF", "HAB_TEF", YesNo, "rgTef"},
-    {"DANFE_COPIAS", "DANFE_COPIAS", NumberAsText, "edtnumcopias"},
-    {"DESC_ACRES", "DESC_ACRES", FlagString, "chklstdescacre"},
-    {"HAB_TOUCH", "HAB_TOUCH", YesNo, "rgtouch"},
-    {"HAB_2V_SANGRIA", "HAB_2V_SANGRIA", YesNo, "rgSangria"},
-    {"EXIBE_ESTQ_VENDA", "EXIBE_ESTQ_VENDA", YesNo, "rgmostra_estq_venda"},
-    {"PERGUNTA_EMAIL", "PERGUNTA_EMAIL", YesNo, "rg_nfce_email"},
-    {"ENVIA_EST", "ENVIA_EST", YesNo, "rg_est"},
-    {"SOLICITA_DES", "SOLICITA_DES", YesNo, "rg_desliga"},
-    {"IMP_PRODUTOS", "IMP_PRODUTOS", YesNo, "rg_imp_produto"},
+    {"COD_CAIXA", "COD_CAIXA", SpinNumber, "seNumCaixa", "Número", Pdv},
+    {"IMPRESSORA_TIPO", "IMPRESSORA_TIPO", ItemIndex, "cbTipoImpressora", "Tipo", Pdv, Plain, {}, {"Sem Impressora", "Não Fiscal"}},
+    {"IMPRESSORA_PORTA", "IMPRESSORA_PORTA", Text, "edtImpPort", "Porta ou Nome", Pdv},
+    {"IMPRESSORA_MODELO", "IMPRESSORA_MODELO", TextLookup, "cbImpressora", "Modelo", Pdv},
+    {"GAVETA_TIPO", "GAVETA_TIPO", ItemIndex, "cbTipoGaveta", "Tipo", Pdv, Plain, {}, {"Sem Gaveta", "Gaveta ImpNãoFiscal"}},
+    {"GAVETA_PORTA", "GAVETA_PORTA", Text, "edtgavport", "Porta", Pdv},
+    {"BALANCA_MODELO", "BALANCA_MODELO", ItemIndex, "cbTipoBalancaCheck", "Tipo", Pdv},
+    {"BALANCA_PORTA", "BALANCA_PORTA", Text, "edtBalPort", "Porta", Pdv},
+    {"BALANCA_VELOCIDADE", "BALANCA_VELOCIDADE", NumberAsText, "EdtBalVel", "Velocidade", Pdv},
+    {"BALANCA_TIMEOUT", "BALANCA_TIMEOUT", NumberText, "edtBalTime", "TimeOut", Pdv},
+    {"BALANCA_NDIGITOS", "BALANCA_NDIGITOS", SpinNumber, "seDigitos", "Dígitos", Pdv},
+    {"BALANCA_PUXA_PESO", "BALANCA_PUXA_PESO", InvertedCheck, "chkbalaca_puxa_peso", "Puxar Automático", Pdv},
+    {"CAIXA_ALOGIN", "CAIXA_ALOGIN", YesNo, "rgACaixaLogin", "Login ao Abrir", Pdv},
+    {"AUTORIZA_CAN_ITEM", "AUTORIZA_CAN_ITEM", InvertedCheck, "cbCanItem", "Cancelar Item", Pdv},
+    {"AUTORIZA_CAN_CUPOM", "AUTORIZA_CAN_CUPOM", InvertedCheck, "cbCanCupom", "Cancelar Cupom", Pdv},
+    {"AUTORIZA_DESC_ACRES", "AUTORIZA_DESC_ACRES", InvertedCheck, "cbDarDescAsc", "Desconto/Acrescimo", Pdv},
+    {"AUTORIZA_FECHAMENTO", "AUTORIZA_FECHAMENTO", InvertedCheck, "cbSenhaFechamento", "Fechamento de Caixa", Pdv},
+    {"CADASTRA_CHEQUE", "CADASTRA_CHEQUE", InvertedCheck, "cbCadCheque", "Cadastrar Cheque", Pdv},
+    {"CADASTRA_CRED", "CADASTRA_CRED", InvertedCheck, "cbCadCred", "Cadastrar Crediário", Pdv},
+    {"IDENTIFICA_VENDEDOR", "IDENTIFICA_VENDEDOR", InvertedCheck, "cbVendedor", "Identificar Vendedor", Pdv},
+    {"HAB_IMG_PRODUTO", "HAB_IMG_PRODUTO", YesNo, "rgImgProduto", "Habilita Img Produto", Pdv},
+    {"CAMINHO_IMG_PRODUTO", "CAMINHO_IMG_PRODUTO", Text, "edtImgProduto", "Caminho Img Produtos", Pdv},
+    {"LIMITE_PRECO", "LIMITE_PRECO", PriceLimit, "CkLimitaPreço", "Preço R$", Pdv},
+    {"CONFERE_CASA_DECIMAL", "CONFERE_CASA_DECIMAL", YesNo, "rgCasaDecimal", "2 Casas Decimais", Pdv},
+    {"ATIVA_PRE_VENDA", "ATIVA_PRE_VENDA", YesNo, "rgPreVenda", "PreVenda", Pdv},
+    {"HAB_TEF", "HAB_TEF", YesNo, "rgTef", "Usa TEF", Pdv},
+    {"DANFE_COPIAS", "DANFE_COPIAS", NumberAsText, "edtnumcopias", "Num. Cópias", Pdv},
+    {"DESC_ACRES", "DESC_ACRES", FlagString, "chklstdescacre", "Alt. Hab.", Pdv},
+    {"HAB_TOUCH", "HAB_TOUCH", YesNo, "rgtouch", "Habilita TOUCH", Pdv},
+    {"HAB_2V_SANGRIA", "HAB_2V_SANGRIA", YesNo, "rgSangria", "2 Vias Sangria", Pdv},
+    {"EXIBE_ESTQ_VENDA", "EXIBE_ESTQ_VENDA", YesNo, "rgmostra_estq_venda", "Mostrar Estoque Venda", Pdv},
+    {"PERGUNTA_EMAIL", "PERGUNTA_EMAIL", YesNo, "rg_nfce_email", "NFCE por E-Mail", Pdv},
+    {"ENVIA_EST", "ENVIA_EST", YesNo, "rg_est", "Estoque Min por E-mail", Pdv},
+    {"SOLICITA_DES", "SOLICITA_DES", YesNo, "rg_desliga", "Solicitar Desligamento", Pdv},
+    {"IMP_PRODUTOS", "IMP_PRODUTOS", YesNo, "rg_imp_produto", "Imprimir Itens Vendidos", Pdv},
     // "Comandas / Mesas"
-    {"HABILITA_IMP_COZ", "HABILITA_IMP_COZ", YesNo, "rg_imp_coz"},
-    {"IMPRESSORA_COZINHA_PORTA", "IMPRESSORA_COZINHA_PORTA", Text, "edtImpCozinhaPort"},
-    {"Qt_mesa", "QT_MESA", Text, "edit_qt_mesa"},
+    {"HABILITA_IMP_COZ", "HABILITA_IMP_COZ", YesNo, "rg_imp_coz", "Impressora Cozinha", Mesas},
+    {"IMPRESSORA_COZINHA_PORTA", "IMPRESSORA_COZINHA_PORTA", Text, "edtImpCozinhaPort", "Caminho Impressora", Mesas},
+    {"Qt_mesa", "QT_MESA", Text, "edit_qt_mesa", "Qt de Mesas", Mesas},
     // "Posto"
-    {"PERGUNTA_Placa", "PERGUNTA_PLACA", YesNo, "rg_placa"},
-    {"HOST_POSTO", "HOST_POSTO", Text, "edit_host_posto"},
-    {"IMP_ENC", "IMP_ENC", YesNo, "rg_enc"},
+    {"PERGUNTA_Placa", "PERGUNTA_PLACA", YesNo, "rg_placa", "Solicitar Placa", Posto},
+    {"HOST_POSTO", "HOST_POSTO", Text, "edit_host_posto", "Servidor", Posto},
+    {"IMP_ENC", "IMP_ENC", YesNo, "rg_enc", "Imprimir Encerrantes", Posto},
     // "Configurações"
-    {"MODULO_ATIVADO", "MODULO_ATIVADO", YesNo, "rgModuloe"},
-    {"MODULO_TIPO", "MODULO_TIPO", TextLookup, "rgModuloTipo"},
-    {"MOSTRA_BALAO_PRODUTO", "MOSTRA_BALAO_PRODUTO", YesNo, "rgmsgproduto"},
-    {"PERGUNTA_IMPRESSAO", "PERGUNTA_IMPRESSAO", YesNo, "rgperguntaimpressao"},
-    {"SOLICITA_ID_CUPOM", "SOLICITA_ID_CUPOM", YesNo, "rgsolicitacodcupom"},
-    {"TIPODANFENFCE", "TIPODANFENFCE", ItemIndex, "rgDanfeImpressora"},
-    {"TIPO_Z", "TIPO_Z", ItemIndex, "rgtiporz"},
-    {"BLOCK_ESTQ_NEG", "BLOCK_ESTQ_NEG", YesNo, "rgblockestoque"},
-    {"QTD_VIAS_FECHAMENTO", "QTD_VIAS_FECHAMENTO", SpinNumber, "seViasFechamento"},
-    {"FECHAMENTO_AGRUPARVENDEDOR", "FECHAMENTO_AGRUPARVENDEDOR", YesNo, "rgFechamento_agrupado"},
-    {"HAB_LOGO", "HAB_LOGO", YesNo, "rgLogo"},
-    {"CAMINHO_LOGO", "CAMINHO_LOGO", Text, "edit_logo"},
-    {"PERGUNTAR_NFCE", "PERGUNTAR_NFCE", YesNo, "rg_pergunta_nfce"},
-    {"ATIVA_N_FISCAL", "ATIVA_N_FISCAL", YesNo, "rgAtiva_n_fiscal"},
-    {"PERGUNTA_DELIVERY", "PERGUNTA_DELIVERY", YesNo, "rg_delivery"},
-    {"FORMAS_PGTO", "FORMAS_PGTO", FlagString, "chklstformas"},
-    {"BANCO_HOST", "BANCO_HOST", Text, "edit_server"},
-    {"BANCO_CAMINHO_BASE", "BANCO_CAMINHO_BASE", Text, "edit_caminho"},
-    {"ID_EMITENTE", "ID_EMITENTE", Text, "edit_ID_Emitente"},
-    {"TEXTO_RODAPE", "TEXTO_RODAPE", MemoText, "mmoTextoRodape"},
-    {"EMAIL_ENDREC", "EMAIL_ENDREC", Text, "edit_recemail"},
-    {"EMAIL_OP", "EMAIL_OP", FlagString, "chklstconfigemail"},
-    {"HABILITA_MESA", "HABILITA_MESA", YesNo, "rg_mesa"},
-    {"WEB", "WEB", YesNo, "rgweb"},
-    {"HAB_POSTO", "HAB_POSTO", YesNo, "rg_posto"},
-    {"IMP_FECHAMENTO", "IMP_FECHAMENTO", YesNo, "rg_fechamento"},
-    {"NFCE_SAT", "NFCE_SAT", ItemIndex, "rg_sat"},
+    {"MODULO_ATIVADO", "MODULO_ATIVADO", YesNo, "rgModuloe", "Modulo Externo", Configuracoes},
+    {"MODULO_TIPO", "MODULO_TIPO", TextLookup, "rgModuloTipo", "Tipo de Módulo", Configuracoes},
+    {"MOSTRA_BALAO_PRODUTO", "MOSTRA_BALAO_PRODUTO", YesNo, "rgmsgproduto", "Mensagem de produto", Configuracoes},
+    {"PERGUNTA_IMPRESSAO", "PERGUNTA_IMPRESSAO", YesNo, "rgperguntaimpressao", "Pergunta Impressão", Configuracoes},
+    {"SOLICITA_ID_CUPOM", "SOLICITA_ID_CUPOM", YesNo, "rgsolicitacodcupom", "Solicitar Cod Cupom", Configuracoes},
+    {"TIPODANFENFCE", "TIPODANFENFCE", ItemIndex, "rgDanfeImpressora", "Tipo de Danfe", Configuracoes},
+    {"TIPO_Z", "TIPO_Z", ItemIndex, "rgtiporz", "Tipo de Fechamento", Configuracoes},
+    {"BLOCK_ESTQ_NEG", "BLOCK_ESTQ_NEG", YesNo, "rgblockestoque", "Bloquear Estoque Negativo", Configuracoes},
+    {"QTD_VIAS_FECHAMENTO", "QTD_VIAS_FECHAMENTO", SpinNumber, "seViasFechamento", "Vias de Fechamento", Configuracoes},
+    {"FECHAMENTO_AGRUPARVENDEDOR", "FECHAMENTO_AGRUPARVENDEDOR", YesNo, "rgFechamento_agrupado", "Fechamento Agrupado", Configuracoes},
+    {"HAB_LOGO", "HAB_LOGO", YesNo, "rgLogo", "Habilita Logomarca", Configuracoes},
+    {"CAMINHO_LOGO", "CAMINHO_LOGO", Text, "edit_logo", "Caminho Logomarca", Configuracoes},
+    {"PERGUNTAR_NFCE", "PERGUNTAR_NFCE", YesNo, "rg_pergunta_nfce", "Perguntar NFCE", Configuracoes},
+    {"ATIVA_N_FISCAL", "ATIVA_N_FISCAL", YesNo, "rgAtiva_n_fiscal", "Não Fiscal", Configuracoes},
+    {"PERGUNTA_DELIVERY", "PERGUNTA_DELIVERY", YesNo, "rg_delivery", "Delivery", Configuracoes},
+    {"FORMAS_PGTO", "FORMAS_PGTO", FlagString, "chklstformas", "Formas Pgt Hab.", Configuracoes},
+    {"BANCO_HOST", "BANCO_HOST", Text, "edit_server", "Servidor", Configuracoes},
+    {"BANCO_CAMINHO_BASE", "BANCO_CAMINHO_BASE", Text, "edit_caminho", "Caminho da Base Servidor", Configuracoes},
+    {"ID_EMITENTE", "ID_EMITENTE", Text, "edit_ID_Emitente", "ID Emitente", Configuracoes},
+    {"TEXTO_RODAPE", "TEXTO_RODAPE", MemoText, "mmoTextoRodape", "Texto no Rodapé da Nota", Configuracoes},
+    {"EMAIL_ENDREC", "EMAIL_ENDREC", Text, "edit_recemail", "E-mail", Configuracoes},
+    {"EMAIL_OP", "EMAIL_OP", FlagString, "chklstconfigemail", "Enviar pore e-mail", Configuracoes},
+    {"HABILITA_MESA", "HABILITA_MESA", YesNo, "rg_mesa", "Comandas / Mesas", Configuracoes},
+    {"WEB", "WEB", YesNo, "rgweb", "WEB", Configuracoes},
+    {"HAB_POSTO", "HAB_POSTO", YesNo, "rg_posto", "Posto", Configuracoes},
+    {"IMP_FECHAMENTO", "IMP_FECHAMENTO", YesNo, "rg_fechamento", "Imp Fechamento", Configuracoes},
+    {"NFCE_SAT", "NFCE_SAT", ItemIndex, "rg_sat", "Modo Operação", Configuracoes, Plain, {}, {"NFCE", "SAT"}},
 };
+// clang-format on
 
 // Loading fills the controls in this order. The page switches come late, so their
 // rules run once the pages' own controls are filled; the flag strings follow the
@@ -316,6 +334,13 @@ template <std::size_t N> QStringList namesOf(const char* const (&names)[N])
 }
 
 } // namespace
+
+QString Column::itemText(qint64 index) const
+{
+    if (index < 0 || index >= qint64(items.size()))
+        return QString();
+    return QString::fromUtf8(items[std::size_t(index)]);
+}
 
 const std::vector<Column>& catalogue()
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <vector>
 
 // The settings record: the columns of the one PARAMETROS row, each with the
@@ -23,12 +24,45 @@ enum class Encoding {
     PriceLimit,    // check box with the limit's edit
 };
 
+// The window's pages, in the order of its tabs.
+enum class Page : int {
+    Nfce = 0,
+    Sat = 1,
+    Pdv = 2,
+    Mesas = 3,
+    Posto = 4,
+    Configuracoes = 5,
+};
+
+// The whole numbers a column accepts; `min > max` where the column has no range.
+struct Range
+{
+    qint64 min = 1;
+    qint64 max = 0;
+    bool isSet() const { return min <= max; }
+    bool contains(qint64 value) const { return value >= min && value <= max; }
+};
+
 struct Column
 {
     const char* loadName; // as loading asks for it
     const char* saveName; // as saving asks for it (the same column, letter case aside)
     Encoding encoding;
     const char* controlName; // the control's object name (UTF-8)
+    const char* caption;     // the control's caption as the window names it (UTF-8, no '&' nor ':')
+    Page page;               // the page that holds the control
+    // A secret (the CSC token, its id, the certificate's serial, the SAT
+    // activation code) is shown only as changed or not, or described, never printed.
+    bool secret = false;
+    Range range = {};
+    // The control's items: by stored index for ItemIndex, the texts the column
+    // may hold for TextLookup (UTF-8). Empty where the checks need none.
+    std::vector<const char*> items = {};
+
+    QString name() const { return QString::fromLatin1(loadName); }
+    QString captionText() const { return QString::fromUtf8(caption); }
+    // The item at a stored index, or empty text outside the list.
+    QString itemText(qint64 index) const;
 };
 
 // The 91 columns, in the order of the window's pages.

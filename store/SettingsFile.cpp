@@ -97,10 +97,9 @@ FileOrigin originOf(ConnectionMode mode, const db::Connection& connection)
 
 bool isSecretColumn(const QString& name)
 {
-    for (const char* secret : {"NFCE_TOKEN", "NFCE_ID_TOKEN", "NFCE_NUMERO_SERIE_CERTIFICADO"}) {
-        if (name.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0)
-            return true;
-    }
+    for (const Column& c : catalogue())
+        if (name.compare(QLatin1String(c.loadName), Qt::CaseInsensitive) == 0)
+            return c.secret;
     return false;
 }
 

@@ -54,8 +54,8 @@ QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, c
 // does not keep (dates, binary data).
 QByteArray jsonLiteral(const db::Value& value);
 
-// Columns whose values are secrets: the CSC token, its id and the certificate's
-// serial. Shown only as changed or not, never printed.
+// Whether the catalogue marks the column secret (see Column::secret); false
+// for a name the catalogue does not know.
 bool isSecretColumn(const QString& name);
 
 // A column of a file as read: the catalogue's column it names, the name as the

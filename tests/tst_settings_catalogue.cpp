@@ -24,6 +24,7 @@ private slots:
     void controlsExistUnderTheirNames();
     void controlsAreOfTheirEncodingsKind();
     void indexedItemsAreTheRecordsItems();
+    void captionsAndPagesAreTheWindows();
     void controlsOutsideTheRecord();
 };
 
@@ -193,6 +194,42 @@ void TestSettingsCatalogue::indexedItemsAreTheRecordsItems()
             actual = list->items();
         QCOMPARE(actual, items);
     }
+}
+
+// A finding names the control by the catalogue's caption and page: they must be
+// the ones the technician sees, and the items the checks read the control's.
+void TestSettingsCatalogue::captionsAndPagesAreTheWindows()
+{
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    TForm1 form;
+    for (const store::Column& c : store::catalogue()) {
+        QWidget* w = ui::controlOf(form, c);
+        QVERIFY2(w, c.controlName);
+        QCOMPARE(c.captionText(), w->accessibleName());
+        int page = -1;
+        for (int i = 0; i < form.PG->count(); ++i)
+            if (form.PG->widget(i)->isAncestorOf(w))
+                page = i;
+        QCOMPARE(page, int(c.page));
+        if (c.items.empty() || c.encoding == Encoding::TextLookup)
+            continue;
+        QStringList items;
+        for (qint64 i = 0; i < qint64(c.items.size()); ++i)
+            items << c.itemText(i);
+        if (auto* group = qobject_cast<TRadioGroup*>(w))
+            QCOMPARE(group->items(), items);
+        else if (auto* box = qobject_cast<TComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i)
+                QCOMPARE(box->itemText(i), items.value(i));
+    }
+    QStringList states;
+    for (const char* state : store::column(QStringLiteral("NFCE_UF")).items)
+        states << QString::fromUtf8(state);
+    QStringList boxStates;
+    for (int i = 0; i < form.CBUF->count(); ++i)
+        boxStates << form.CBUF->itemText(i);
+    QCOMPARE(states, boxStates);
 }
 
 void TestSettingsCatalogue::controlsOutsideTheRecord()

@@ -3,7 +3,7 @@
 #include "controls/WholeText.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Error.h"
-#include "platform/cert/CertificateSelector.h"
+#include "platform/dialogs/CertificateSelector.h"
 #include "platform/dialogs/TOpenDialog.h"
 
 #include <QCoreApplication>

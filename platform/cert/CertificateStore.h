@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace pdv {
 
@@ -17,6 +19,17 @@ struct StoredCertificate
     QByteArray serialBytes; // the serial number's bytes as encoded in the certificate
 };
 
+// Any certificate of the store, with what a check of the settings looks at.
+struct CertificateDetails
+{
+    QByteArray serialBytes;
+    bool hasPrivateKey = false;
+    QDateTime notBefore; // UTC
+    QDateTime notAfter;  // UTC
+    QString commonName;
+    QString cnpj; // 14 digits, from the ICP-Brasil otherName or a CN "NAME:CNPJ"; empty when none
+};
+
 // The current user's personal certificate store. On Linux it is the user's NSS
 // database; another platform puts its own system store in its place.
 class CertificateStore
@@ -26,6 +39,9 @@ public:
     // Every certificate that has a private key in the store. Throws pdv::Error
     // when the store cannot be opened.
     virtual QList<StoredCertificate> personalCertificates() = 0;
+    // The certificate whose serial is these bytes (leading zero bytes aside),
+    // with or without its key. Throws pdv::Error when the store cannot be opened.
+    virtual std::optional<CertificateDetails> findBySerial(const QByteArray& serialBytes) = 0;
 };
 
 } // namespace pdv

@@ -18,6 +18,7 @@ public:
     QString folder() const;
 
     QList<StoredCertificate> personalCertificates() override;
+    std::optional<CertificateDetails> findBySerial(const QByteArray& serialBytes) override;
 
 private:
     QString m_folder;

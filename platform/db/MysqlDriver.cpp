@@ -22,7 +22,9 @@ constexpr int BytesPerCharacter = 4;
 
 // A server that swallows the connection attempt would otherwise freeze the
 // window for the system's TCP time-out (over two minutes on Linux).
-const QString ConnectOptions = QStringLiteral("CLIENT_FOUND_ROWS;MYSQL_OPT_CONNECT_TIMEOUT=20");
+// A caller that cannot wait that long (a check across a fleet) gives its own
+// bound in the ConnectTimeout parameter.
+constexpr int DefaultConnectSeconds = 20;
 
 } // namespace
 
@@ -43,7 +45,9 @@ void MysqlDriver::open(const QStringList& params)
         // CLIENT_FOUND_ROWS: an update counts the rows it matched, not only
         // those it changed, so that posting an unchanged row is not taken for a
         // lost one.
-        db.setConnectOptions(ConnectOptions);
+        const int seconds = paramValue(params, QStringLiteral("ConnectTimeout")).trimmed().toInt(&ok);
+        db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS;MYSQL_OPT_CONNECT_TIMEOUT=%1")
+                                 .arg(ok && seconds > 0 ? seconds : DefaultConnectSeconds));
     });
     try {
         execute(QStringLiteral("SET NAMES utf8mb4"));

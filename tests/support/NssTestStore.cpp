@@ -120,3 +120,67 @@ void NssTestStore::importPkcs12(const QString& nickname, const QString& subject,
     run(QStringLiteral("pk12util"), {QStringLiteral("-i"), p12, QStringLiteral("-d"), database(),
                                      QStringLiteral("-W"), QStringLiteral("senha")});
 }
+
+namespace {
+
+QString asn1Time(const QDateTime& when)
+{
+    return when.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + u'Z';
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
+}
+
+} // namespace
+
+void NssTestStore::addMade(const Made& made)
+{
+    // `openssl ca` is the one openssl 3.0 command that takes explicit dates.
+    const QString dir = scratch(QStringLiteral("made%1").arg(++m_others));
+    QDir().mkpath(dir);
+    const auto in = [&](const char* name) { return dir + u'/' + QLatin1String(name); };
+    writeFile(in("index.txt"), {});
+    writeFile(in("serial"), made.serialHex.toLatin1() + '\n');
+    QByteArray config = "[ca]\ndefault_ca = own\n[own]\ndatabase = " + QFile::encodeName(in("index.txt")) +
+                        "\nnew_certs_dir = " + QFile::encodeName(dir) +
+                        "\nserial = " + QFile::encodeName(in("serial")) +
+                        "\ndefault_md = sha256\npolicy = any\nunique_subject = no\n"
+                        "[any]\ncommonName = supplied\norganizationName = optional\n"
+                        "[ext]\nbasicConstraints = CA:FALSE\n"
+                        "keyUsage = digitalSignature, nonRepudiation, keyEncipherment\n";
+    if (!made.sanCnpj.isEmpty())
+        config += "subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:" + made.sanCnpj.toLatin1() + "\n";
+    config += "[req]\ndistinguished_name = dn\n[dn]\n";
+    writeFile(in("ca.cnf"), config);
+    const QString openssl = QStringLiteral("openssl");
+    run(openssl,
+        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-keyout"), in("key.pem"), QStringLiteral("-out"),
+         in("req.csr"), QStringLiteral("-subj"), made.subject, QStringLiteral("-config"), in("ca.cnf")});
+    run(openssl,
+        {QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-selfsign"),
+         QStringLiteral("-config"), in("ca.cnf"), QStringLiteral("-keyfile"), in("key.pem"),
+         QStringLiteral("-in"), in("req.csr"), QStringLiteral("-startdate"), asn1Time(made.notBefore),
+         QStringLiteral("-enddate"), asn1Time(made.notAfter), QStringLiteral("-extensions"),
+         QStringLiteral("ext"), QStringLiteral("-notext"), QStringLiteral("-out"), in("cert.pem")});
+    if (made.withKey) {
+        // Algorithms every NSS release reads, as an authority's A1 file has them.
+        run(openssl, {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
+                      in("key.pem"), QStringLiteral("-in"), in("cert.pem"), QStringLiteral("-name"),
+                      made.nickname, QStringLiteral("-certpbe"), QStringLiteral("PBE-SHA1-3DES"),
+                      QStringLiteral("-keypbe"), QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-macalg"),
+                      QStringLiteral("sha1"), QStringLiteral("-passout"), QStringLiteral("pass:senha"),
+                      QStringLiteral("-out"), in("cert.pfx")});
+        run(QStringLiteral("pk12util"), {QStringLiteral("-i"), in("cert.pfx"), QStringLiteral("-d"),
+                                         database(), QStringLiteral("-W"), QStringLiteral("senha")});
+    } else {
+        run(QStringLiteral("certutil"),
+            {QStringLiteral("-A"), QStringLiteral("-n"), made.nickname, QStringLiteral("-t"),
+             QStringLiteral(",,"), QStringLiteral("-a"), QStringLiteral("-i"), in("cert.pem"),
+             QStringLiteral("-d"), database()});
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,6 +26,23 @@ public:
     // A certificate with its key packed as a PKCS #12 file (an A1 certificate),
     // imported the way a technician installs one: pk12util -i.
     void importPkcs12(const QString& nickname, const QString& subject, quint32 serial);
+
+    // A certificate made with openssl, with exactly these validity dates (UTC),
+    // serial (hexadecimal) and subject; `sanCnpj` puts the ICP-Brasil otherName
+    // 2.16.76.1.3.3 with that CNPJ in the subject alternative name. With its
+    // private key, it is imported as a PKCS #12 file; without, as a bare
+    // certificate.
+    struct Made
+    {
+        QString nickname;
+        QString subject; // openssl's form: "/O=ICP-Brasil/CN=LOJA:12345678000195"
+        QString serialHex;
+        QDateTime notBefore;
+        QDateTime notAfter;
+        QString sanCnpj;
+        bool withKey = true;
+    };
+    void addMade(const Made& made);
 
     // Runs an NSS tool and returns its output; throws when it fails.
     static QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {});

@@ -1,4 +1,4 @@
-#include "platform/cert/CertificateSelector.h"
+#include "platform/dialogs/CertificateSelector.h"
 
 #include "platform/app/Dialogs.h"
 #include "platform/cert/NssCertificateStore.h"
