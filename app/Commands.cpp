@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/CheckCommand.h"
 #include "app/Version.h"
 #include "platform/app/Error.h"
 #include "platform/db/Connection.h"
@@ -20,6 +21,7 @@ namespace {
 
 const QString kHelp = QStringLiteral(
     "Uso: pdvconfig [COMANDO ARQUIVO] [--servidor HOST]\n"
+    "     pdvconfig conferir [--json] [--sem-rede] [--certificados PASTA] [--servidor HOST]\n"
     "\n"
     "Sem comando, abre a janela de configuração do terminal.\n"
     "\n"
@@ -30,13 +32,25 @@ const QString kHelp = QStringLiteral(
     "  importar ARQUIVO   grava no banco as colunas de ARQUIVO, depois de guardar uma cópia\n"
     "                     do que havia; lista o que mudou, COLUNA: antes → depois\n"
     "  Em comparar e importar, \"-\" lê o arquivo da entrada padrão.\n"
+    "  conferir           confere os parâmetros gravados neste terminal: certificado digital,\n"
+    "                     CSC, pastas, portas, emitente, retaguarda; como um plugin de\n"
+    "                     monitoração (Nagios, Icinga, Zabbix, NRPE): a primeira linha é\n"
+    "                     \"PDVCONFIG OK|WARNING|CRITICAL|UNKNOWN - resumo | desempenho\",\n"
+    "                     seguida de um achado por linha (COLUNA (rótulo): mensagem)\n"
     "\n"
     "Opções:\n"
     "  --servidor HOST    procura o banco do terminal em HOST em vez de localhost\n"
+    "  --json             (conferir) um objeto JSON: {\"estado\", \"achados\": [{\"coluna\",\n"
+    "                     \"rotulo\", \"gravidade\": critico|aviso|nao_conferido, \"mensagem\"}]}\n"
+    "  --sem-rede         (conferir) não tenta conectar ao servidor da retaguarda\n"
+    "  --certificados PASTA  (conferir) o repositório NSS dos certificados; sem a opção, o\n"
+    "                     mesmo do seletor de certificados (~/.pki/nssdb)\n"
     "  --help             mostra esta ajuda\n"
     "  --version          mostra a versão\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 comparar encontrou diferenças; 2 erro (nada foi gravado).\n"
+    "Em conferir: 0 OK; 1 WARNING (avisos); 2 CRITICAL (o terminal não vende como deveria);\n"
+    "3 UNKNOWN (não foi possível conferir: sem banco, sem linha de parâmetros).\n"
     "\n"
     "Antes de cada gravação (importar, ou Salvar na janela), a linha de parâmetros como estava\n"
     "é guardada em $XDG_DATA_HOME/pdvconfig/copias (~/.local/share/pdvconfig/copias); importar\n"
@@ -244,6 +258,8 @@ bool isCommandLine(const QStringList& arguments)
 
 int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
 {
+    if (isCheckCommand(arguments))
+        return runCheckCommand(arguments, setup, kHelp);
     try {
         const Invocation invocation = parse(arguments);
         if (invocation.help) {
