@@ -36,33 +36,16 @@ using bench::Sample;
 
 [[noreturn]] void fail(const QString& why)
 {
-    std::fprintf(stderr, "bench_export: %s\n", qPrintable(why));
-    std::exit(1);
+    bench::fail("bench_export", why);
 }
 
 class Bench
 {
 public:
-    Bench(QString program, int rounds) : m_program(std::move(program)), m_rounds(rounds)
-    {
-        m_firebird = store::defaultProfiles().firebird;
-        if (!m_script.open())
-            fail(QStringLiteral("não foi possível criar o script do isql-fb"));
-        m_script.write(QStringLiteral("CONNECT '%1:%2' user %3 password %4;\n"
-                                      "Select first 1 * from parametros;\n")
-                           .arg(profileValue(m_firebird, QStringLiteral("Server")),
-                                profileValue(m_firebird, QStringLiteral("Database")),
-                                profileValue(m_firebird, QStringLiteral("User_Name")),
-                                profileValue(m_firebird, QStringLiteral("Password")))
-                           .toUtf8());
-        m_script.flush();
-        // A technician's ssh session: no display of any kind.
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("DISPLAY"));
-        m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_data.path());
-    }
+    Bench(QString program, int rounds)
+        : m_program(std::move(program)), m_rounds(rounds), m_firebird(store::defaultProfiles().firebird),
+          m_isql(m_firebird, "bench_export"), m_environment(bench::sshEnvironment(m_data.path()))
+    {}
 
     const store::Profile& firebird() const { return m_firebird; }
 
@@ -106,50 +89,21 @@ public:
 private:
     double timeExport()
     {
-        QProcess program;
-        program.setProcessEnvironment(m_environment);
-        program.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        program.start(m_program, {QStringLiteral("exportar"), QStringLiteral("-")});
-        if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit ||
-            program.exitCode() != 0)
-            fail(QStringLiteral("pdvconfig exportar falhou: %1")
-                     .arg(QString::fromUtf8(program.readAllStandardError())));
-        return timer.nsecsElapsed() / 1e6;
+        return bench::timeProcess(m_program, {QStringLiteral("exportar"), QStringLiteral("-")}, m_environment,
+                                  {0}, "bench_export");
     }
 
-    double timeIsql()
-    {
-        QProcess isql;
-        isql.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        isql.start(QStringLiteral("isql-fb"),
-                   {QStringLiteral("-q"), QStringLiteral("-i"), m_script.fileName()});
-        if (!isql.waitForFinished(60000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
-            fail(QStringLiteral("isql-fb falhou: %1")
-                     .arg(QString::fromLocal8Bit(isql.readAllStandardError())));
-        const double ms = timer.nsecsElapsed() / 1e6;
-        const QByteArray errors = isql.readAllStandardError();
-        if (!errors.isEmpty())
-            fail(QStringLiteral("isql-fb: %1").arg(QString::fromLocal8Bit(errors)));
-        return ms;
-    }
+    double timeIsql() { return m_isql.time(); }
 
     QString m_program;
     int m_rounds;
     store::Profile m_firebird;
-    QTemporaryFile m_script{QDir::tempPath() + QStringLiteral("/bench_export_XXXXXX.sql")};
+    bench::IsqlRowReader m_isql;
     QTemporaryDir m_data;
     QProcessEnvironment m_environment;
 };
 
-void printLine(const char* what, const Sample& s)
-{
-    std::printf("  %-42s %8.2f ms  (min %7.2f, max %7.2f, n=%lld)\n", what, s.median(), s.min(), s.max(),
-                static_cast<long long>(s.values.size()));
-}
+using bench::printLine;
 
 void printFigures(const Bench::Figures& f)
 {
