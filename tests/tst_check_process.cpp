@@ -194,10 +194,10 @@ void TestCheckProcess::warningsOnly()
                             "conferido) | certificado_dias=200;30;0 criticos=0 avisos=1 nao_conferidos=1"));
     QCOMPARE(text.findingLines(),
              (QStringList{
-                 "NÃO CONFERIDO NFCE_PASTA_PDF (Pasta Arquivos PDF): Não conferido: \"C:\\NFCe\\PDF\" é um "
-                 "caminho do Windows",
                  "AVISO NFCE_AMBIENTE (Ambiente de Destino): Ambiente de Homologação: as notas emitidas "
-                 "não têm valor fiscal"}));
+                 "não têm valor fiscal",
+                 "NÃO CONFERIDO NFCE_PASTA_PDF (Pasta Arquivos PDF): Não conferido: \"C:\\NFCe\\PDF\" é um "
+                 "caminho do Windows"}));
 }
 
 void TestCheckProcess::secretsAreDescribed()
