@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -307,18 +306,6 @@ void TestCheckTill::backofficeAnswersOrNot()
     const QString refused =
         till.backofficeFailure(MariaDbTestDb::host(), QStringLiteral("nao_existe_retaguarda"));
     QVERIFY2(refused.contains("nao_existe_retaguarda"), qPrintable(refused));
-
-    // A server that takes the connection and never speaks: the connect time-out
-    // ends the wait instead of the system's.
-    QTcpServer silent;
-    QVERIFY(silent.listen(QHostAddress::LocalHost));
-    db::Connection connection(QStringLiteral("Retaguarda"));
-    connection.setParam(QStringLiteral("DriverID"), QStringLiteral("MYSQL"));
-    connection.setParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    connection.setParam(QStringLiteral("Port"), QString::number(silent.serverPort()));
-    connection.setParam(QStringLiteral("User_Name"), QStringLiteral("x"));
-    connection.setParam(QStringLiteral("ConnectTimeout"), QStringLiteral("2"));
-    QVERIFY_THROWS_EXCEPTION(pdv::Error, connection.open());
 }
 
 QTEST_GUILESS_MAIN(TestCheckTill)

@@ -3,6 +3,7 @@
 // with the changes the case names, and the findings it must give, no more.
 #include "platform/app/Error.h"
 #include "store/CheckValues.h"
+#include "store/ControlsRow.h"
 #include "store/SettingsChecks.h"
 #include "store/SettingsRow.h"
 #include "store/TillEnvironment.h"
@@ -142,6 +143,7 @@ private slots:
     void networkOnlyWhenAsked();
     void certificateDaysLeftForThePerformanceData();
     void aMissingRowCannotBeChecked();
+    void theWindowsRowIsWhatSavingWouldWrite();
     void valueHelpers_data();
     void valueHelpers();
 };
@@ -480,6 +482,35 @@ void TestSettingsChecks::aMissingRowCannotBeChecked()
     const store::SettingsRow good = rowOf(goodValues());
     const store::SettingsRow empty(QStringLiteral("PARAMETROS"), false, good.columns(), good.values());
     QVERIFY_THROWS_EXCEPTION(pdv::Error, store::checkSettings(empty, goodIssuer(), till));
+}
+
+// The window checks what its controls would save: numbers as numbers, texts as
+// texts, and a control with nothing to save as an empty value.
+void TestSettingsChecks::theWindowsRowIsWhatSavingWouldWrite()
+{
+    const QMap<QString, db::Value> good = goodValues();
+    const store::SettingsRow row =
+        store::settingsRowOf([&](const store::Column& column) -> store::ControlValue {
+            if (column.name() == u"NFCE_UF")
+                throw pdv::Error(QStringLiteral("List index out of bounds (-1)"));
+            const db::Value value = good.value(column.name());
+            if (const qint64* number = std::get_if<qint64>(&value))
+                return int(*number);
+            if (const QString* text = std::get_if<QString>(&value))
+                return *text;
+            return QString();
+        });
+    QVERIFY(row.hasRow());
+    QCOMPARE(int(row.columns().size()), int(store::catalogue().size()));
+    QCOMPARE(row.field("NFCE_SAT").asInteger(), 0);
+    QCOMPARE(row.field("NFCE_TOKEN").asString(), QStringLiteral("A1B2C3D4E5F6A7B8C9D0"));
+    QVERIFY(db::isNull(row.field("NFCE_UF").value()));
+
+    FakeTill till = goodTill();
+    QStringList found;
+    for (const store::Finding& f : store::checkSettings(row, goodIssuer(), till).findings)
+        found << QString::fromLatin1(f.checkId) + u' ' + f.message;
+    QCOMPARE(found, QStringList{"nfce-uf UF de destino não é a sigla de um estado: está vazio"});
 }
 
 void TestSettingsChecks::valueHelpers_data()

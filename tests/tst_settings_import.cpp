@@ -267,11 +267,14 @@ void TestSettingsImport::compareExitCodes()
     other.replace("\"NFCE_NUMERO\": \"000123\"", "\"NFCE_NUMERO\": \"000124\"");
     other.replace("\"NFCE_TOKEN\": \"A1B2C3D4-E5F6-4711-8899-AABBCCDDEEFF\"", "\"NFCE_TOKEN\": \"outro\"");
     other.replace("\"HOST_POSTO\": \"posto.local\"", "\"HOST_POSTO\": null");
+    // The SAT's activation code is as secret as the CSC.
+    other.replace("\"COD_ATIV_SAT\": \"ativação-123\"", "\"COD_ATIV_SAT\": \"ativação-456\"");
     const store::SettingsRow before = SettingsRows::read(m_busy);
     compared = run({"comparar", "-"}, m_busy, other);
     QCOMPARE(compared.exit, 1);
     QCOMPARE(compared.out, QStringLiteral("NFCE_NUMERO: \"000123\" → \"000124\"\n"
                                           "NFCE_TOKEN: (secreto) → (secreto)\n"
+                                          "COD_ATIV_SAT: (secreto) → (secreto)\n"
                                           "HOST_POSTO: \"posto.local\" → null\n"));
     QCOMPARE(compared.err, QString());
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
