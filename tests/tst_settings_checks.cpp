@@ -282,6 +282,9 @@ void TestSettingsChecks::checkCases_data()
     QTest::newRow("NFC-e folder on a Windows share")
         << QStringList{"NFCE_PASTA_PDF=\\\\servidor\\nfce"} << none
         << QStringList{"nao_conferido nfce-pasta-pdf"} << none;
+    QTest::newRow("NFC-e folder relative, on Windows")
+        << QStringList{"NFCE_PASTA_PDF=NFCe\\PDF"} << none << QStringList{"nao_conferido nfce-pasta-pdf"}
+        << QStringList{"é um caminho do Windows"};
     QTest::newRow("NFC-e folder relative")
         << QStringList{"NFCE_PASTA_PDF=nfce/pdf"} << none << QStringList{"nao_conferido nfce-pasta-pdf"}
         << QStringList{"não é um caminho completo"};
