@@ -1,14 +1,34 @@
-#include "app/Commands.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
+#include "app/WindowDisplay.h"
+#include "cli/CommandLine.h"
+#include "cli/WriteRecord.h"
 #include "platform/app/Application.h"
 #include "platform/app/EndSignals.h"
 #include "platform/dialogs/QtDialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+
+namespace {
+
+// A standard stream the caller closed (">&-") is held by /dev/null opened the
+// wrong way round, so that writing to it fails as writing to a closed stream
+// does, and no database socket or file the program opens later takes its
+// number and receives what was meant for the stream.
+void holdClosedStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1)
+            ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,22 +36,22 @@ int main(int argc, char* argv[])
     // every thread keeps the end signals blocked and the database client's own
     // handlers never run.
     pdv::blockEndSignals();
+    holdClosedStandardStreams();
 
     // A command runs without a window, and so without a display.
-    const QStringList arguments = commandLineArguments(argc, argv);
-    if (isCommandLine(arguments)) {
+    const QStringList arguments = cli::commandLineArguments(argc, argv);
+    if (cli::isCommandLine(arguments)) {
+        // A reader that goes away is a write error (EPIPE) the command reports,
+        // after a commit as "gravado, mas ...", never a silent death.
+        std::signal(SIGPIPE, SIG_IGN);
         // No event loop runs a command: a thread of its own ends it on a signal.
         // The write is one transaction, which the server undoes whole when the
-        // connection goes without a commit.
-        pdv::watchEndSignals([](int signal) {
-            std::fprintf(stderr, "%s\n", interruptedMessage(signal).toUtf8().constData());
-            std::fflush(nullptr);
-            std::_Exit(ExitError);
-        });
-        int exit = ExitError;
+        // connection goes without a commit; past the commit, the signal says so.
+        pdv::watchEndSignals([](int signal) { cli::endOnSignal(signal); });
+        int exit = cli::ExitError;
         {
             QCoreApplication core(argc, argv);
-            exit = runCommandLine(arguments);
+            exit = cli::runCommandLine(arguments);
         }
         // Every connection is closed by now, and the output written. The Firebird
         // client's exit handler would still pause 50 ms for its own threads, on
@@ -41,7 +61,7 @@ int main(int argc, char* argv[])
     }
     if (!canShowWindow(arguments)) {
         std::fprintf(stderr, "%s\n", noDisplayMessage().toUtf8().constData());
-        return ExitError;
+        return cli::ExitError;
     }
 
     QApplication qtApplication(argc, argv);

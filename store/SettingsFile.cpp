@@ -92,7 +92,7 @@ QByteArray jsonLiteral(const db::Value& value)
 FileOrigin originOf(ConnectionMode mode, const db::Connection& connection)
 {
     return {mode == FirebirdMode ? QStringLiteral("Firebird") : QStringLiteral("SQL Server"),
-            connection.param(QStringLiteral("Server"))};
+            connection.param(QStringLiteral("Server")), connection.param(QStringLiteral("Database"))};
 }
 
 bool isSecretColumn(const QString& name)
@@ -109,8 +109,10 @@ QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, c
     out += "{\n  \"formato\": " + quoted(formatText(kFileFormatVersion)) + ",\n";
     out += "  \"exportado_em\": " +
            quoted(exportedAt.toOffsetFromUtc(exportedAt.offsetFromUtc()).toString(Qt::ISODate)) + ",\n";
-    out += "  \"origem\": {\"modo\": " + quoted(origin.mode) + ", \"servidor\": " + quoted(origin.server) +
-           "},\n";
+    out += "  \"origem\": {\"modo\": " + quoted(origin.mode) + ", \"servidor\": " + quoted(origin.server);
+    if (!origin.database.isEmpty())
+        out += ", \"banco\": " + quoted(origin.database);
+    out += "},\n";
     out += "  \"colunas\": {";
     const char* separator = "\n";
     for (const Column& column : catalogue()) {

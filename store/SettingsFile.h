@@ -39,7 +39,8 @@ inline constexpr int kFileFormatVersion = 1;
 struct FileOrigin
 {
     QString mode;   // "Firebird" or "SQL Server"
-    QString server; // the host (and instance) that answered
+    QString server;   // the host (and instance) that answered
+    QString database; // the database's name (SQL Server) or path (Firebird)
 };
 
 // The origin of a row read through `connection`, connected in `mode`.

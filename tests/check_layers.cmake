@@ -7,6 +7,7 @@
 set(rules
   "platform/db|^(platform/db/|platform/app/Error\\.h$)"
   "store|^(store/|platform/db/|platform/app/Error\\.h$)"
+  "cli|^(cli/|store/|till/|platform/db/|platform/app/Error\\.h$)"
   "platform/app|^platform/app/"
   "platform/widgets|^platform/(app|widgets)/"
   "platform/dialogs|^platform/(app|widgets|dialogs|cert)/"

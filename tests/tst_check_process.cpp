@@ -126,7 +126,7 @@ void TestCheckProcess::everythingRight()
     QVERIFY2(text.firstLine().startsWith("PDVCONFIG OK - configurações conferidas, nada a corrigir"),
              qPrintable(text.out + text.err));
     QVERIFY2(text.firstLine().contains(" | certificado_dias=200;30;0 "), qPrintable(text.firstLine()));
-    QCOMPARE(text.err, QString());
+    QVERIFY2(text.err.startsWith("pdvconfig: banco do terminal: "), qPrintable(text.err));
 
     const Run json = run({"conferir", "--json", "--sem-rede", "--certificados", m_store.folder()});
     QCOMPARE(json.exit, 0);
@@ -264,9 +264,8 @@ void TestCheckProcess::helpNamesTheCommand()
 {
     const Run help = run({"conferir", "--help"});
     QCOMPARE(help.exit, 0);
-    for (const char* line :
-         {"pdvconfig conferir [--json] [--sem-rede] [--certificados PASTA] [--servidor HOST]", "3 UNKNOWN",
-          "--sem-rede", "--certificados PASTA"})
+    for (const char* line : {"  conferir ", "  --json ", "  --sem-rede ", "  --certificados PASTA ",
+                             "Códigos de saída de conferir:\n  0  OK", "  3  UNKNOWN"})
         QVERIFY2(help.out.contains(QString::fromUtf8(line)), line);
     QCOMPARE(run({"--help"}).out, help.out);
 }

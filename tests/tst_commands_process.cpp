@@ -2,8 +2,8 @@
 // as a process with no display at all, on the terminal database at its fixed
 // path (the server's alias), with its own connection chain. Also the line it
 // prints instead of a window when there is no display.
-#include "app/Commands.h"
-#include "app/Version.h"
+#include "app/WindowDisplay.h"
+#include "cli/Version.h"
 #include "store/SettingsFile.h"
 #include "support/DbFixture.h"
 #include "support/FirebirdTestDb.h"
@@ -108,10 +108,9 @@ void TestCommandsProcess::helpAndVersion()
 {
     const Run help = run({"--help"});
     QCOMPARE(help.exit, 0);
-    QVERIFY2(help.out.startsWith("Uso: pdvconfig [COMANDO ARQUIVO] [--servidor HOST]\n"),
-             qPrintable(help.out));
+    QVERIFY2(help.out.startsWith("Uso: pdvconfig [COMANDO [ARGUMENTO]] [OPÇÕES]\n"), qPrintable(help.out));
     for (const char* command :
-         {"exportar ARQUIVO", "comparar ARQUIVO", "importar ARQUIVO", "--servidor HOST"})
+         {"exportar ARQUIVO", "comparar ARQUIVO", "importar ARQUIVO", "--servidor HOST", "--modo MODO"})
         QVERIFY2(help.out.contains(QLatin1String(command)), command);
     QCOMPARE(help.err, QString());
 
@@ -139,8 +138,7 @@ void TestCommandsProcess::wrongCommandLine_data()
     QTest::newRow("unknown option") << QStringList{"exportar", "-", "--host", "caixa1"}
                                     << "pdvconfig: Opção desconhecida: --host. Veja pdvconfig --help.\n";
     QTest::newRow("no server name") << QStringList{"exportar", "-", "--servidor"}
-                                    << "pdvconfig: Falta o nome do servidor depois de --servidor. Veja "
-                                       "pdvconfig --help.\n";
+                                    << "pdvconfig: Falta HOST depois de --servidor. Veja pdvconfig --help.\n";
 }
 
 void TestCommandsProcess::wrongCommandLine()
@@ -157,7 +155,10 @@ void TestCommandsProcess::exportToOutputAndFile()
 {
     const Run exported = run({"exportar", "-"});
     QVERIFY2(exported.exit == 0, qPrintable(exported.err));
-    QCOMPARE(exported.err, QString());
+    // The database that answered, before anything else: the chain ended on
+    // Firebird at the terminal's fixed path.
+    QCOMPARE(exported.err, QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), "
+                                          "banco C:\\Vadudidore\\PDV\\BD\\DATPDV.FDB\n"));
     const QJsonObject file = QJsonDocument::fromJson(exported.out.toUtf8()).object();
     QCOMPARE(file.value("formato").toString(), QStringLiteral("pdvconfig-parametros/1"));
     QCOMPARE(file.value("origem").toObject().value("modo").toString(), QStringLiteral("Firebird"));

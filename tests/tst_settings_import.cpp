@@ -4,7 +4,7 @@
 // file writes nothing; comparar's exit codes; an import writes the file's
 // columns alone, keeps a copy first, and importing that copy undoes it;
 // --servidor reaches the server under another name.
-#include "app/Commands.h"
+#include "cli/CommandLine.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
 #include "support/SettingsRows.h"
@@ -69,6 +69,13 @@ QByteArray columnsText(const QByteArray& file)
     return at < 0 ? QByteArray() : file.mid(at);
 }
 
+// The line a command prints first, once the database answered.
+QString reachedLine(const QString& database)
+{
+    return QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), banco %1\n")
+        .arg(database);
+}
+
 QByteArray fileWith(const QByteArray& columns)
 {
     return "{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {" + columns + "}}";
@@ -102,7 +109,7 @@ private:
 
 Run TestSettingsImport::run(const QStringList& arguments, const QString& database, const QByteArray& input)
 {
-    CommandSetup setup;
+    cli::CommandSetup setup;
     setup.profiles = FirebirdTestDb::chainTo(database);
     setup.copiesFolder = m_copies;
     setup.in = std::tmpfile();
@@ -111,7 +118,7 @@ Run TestSettingsImport::run(const QStringList& arguments, const QString& databas
     std::fwrite(input.constData(), 1, size_t(input.size()), setup.in);
     std::rewind(setup.in);
     Run result;
-    result.exit = runCommandLine(arguments, setup);
+    result.exit = cli::runCommandLine(arguments, setup);
     std::fclose(setup.in);
     result.out = readAll(setup.out);
     result.err = readAll(setup.err);
@@ -154,7 +161,7 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     const QString sourceFile = m_work.filePath(QStringLiteral("source.json"));
     Run exported = run({"exportar", sourceFile}, source);
     QVERIFY2(exported.exit == 0, qPrintable(exported.err));
-    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.err, reachedLine(source));
     QCOMPARE(modeOf(sourceFile), 0600);
     const QByteArray sourceJson = readFile(sourceFile);
     QVERIFY(sourceJson.contains("\"LIMITE_PRECO\": \"12345678901234.5678\""));
@@ -244,9 +251,15 @@ void TestSettingsImport::badFileWritesNothing()
         const Run result = run({command, path}, m_busy);
         QCOMPARE(result.exit, 2);
         QCOMPARE(result.out, QString());
-        QVERIFY2(result.err.startsWith("pdvconfig: ") && result.err.contains(message),
+        // The file is read before the database is reached: a file that is no
+        // settings file fails alone; one that the table refuses names the
+        // database first.
+        QStringList lines = result.err.split(u'\n');
+        QCOMPARE(lines.takeLast(), QString());
+        QVERIFY2(lines.size() == 1 || (lines.size() == 2 && lines.first() + u'\n' == reachedLine(m_busy)),
                  qPrintable(result.err));
-        QCOMPARE(result.err.count(u'\n'), 1);
+        QVERIFY2(lines.last().startsWith("pdvconfig: ") && lines.last().contains(message),
+                 qPrintable(result.err));
     }
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
     QCOMPARE(copies(), QStringList());
@@ -261,7 +274,7 @@ void TestSettingsImport::compareExitCodes()
     Run compared = run({"comparar", "-"}, m_busy, same);
     QCOMPARE(compared.exit, 0);
     QCOMPARE(compared.out, QStringLiteral("Nenhuma diferença: o banco tem os valores do arquivo.\n"));
-    QCOMPARE(compared.err, QString());
+    QCOMPARE(compared.err, reachedLine(m_busy));
 
     QByteArray other = same;
     other.replace("\"NFCE_NUMERO\": \"000123\"", "\"NFCE_NUMERO\": \"000124\"");
@@ -276,7 +289,7 @@ void TestSettingsImport::compareExitCodes()
                                           "NFCE_TOKEN: (secreto) → (secreto)\n"
                                           "COD_ATIV_SAT: (secreto) → (secreto)\n"
                                           "HOST_POSTO: \"posto.local\" → null\n"));
-    QCOMPARE(compared.err, QString());
+    QCOMPARE(compared.err, reachedLine(m_busy));
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
     QCOMPARE(copies(), QStringList());
 

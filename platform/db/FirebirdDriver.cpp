@@ -2,6 +2,7 @@
 #include "platform/db/ParamList.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/CommitGate.h"
 #include "platform/db/DbMessages.h"
 #include "platform/db/FirebirdCharsets.h"
 #include "platform/db/FirebirdMessages.h"
@@ -311,7 +312,7 @@ void FirebirdDriver::post(const RowWrite& write)
                 throw pdv::Error(
                     QStringLiteral("A linha lida de %1 não existe mais; nada foi gravado").arg(write.table));
         }
-        transaction.commit(status);
+        commitgate::pass([&] { transaction.commit(status); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/QtSqlDriver.h"
 
 #include "platform/app/Error.h"
+#include "platform/db/CommitGate.h"
 #include "platform/db/DbMessages.h"
 #include "platform/db/NamedParams.h"
 #include "platform/db/ValueConvert.h"
@@ -493,7 +494,10 @@ void QtSqlDriver::postRow(const RowWrite& write)
             throw pdv::Error(clientText(m_db.lastError()));
     }
     try {
-        writeRow(write, table, statement);
+        if (transactions)
+            writeRow(write, table, statement);
+        else // the statement itself commits
+            commitgate::pass([&] { writeRow(write, table, statement); });
     } catch (...) {
         if (transactions) {
             ++m_statements;
@@ -503,7 +507,9 @@ void QtSqlDriver::postRow(const RowWrite& write)
     }
     if (transactions) {
         ++m_statements;
-        if (!m_db.commit()) {
+        bool committed = false;
+        commitgate::pass([&] { committed = m_db.commit(); });
+        if (!committed) {
             const QString text = failureText(m_db.lastError());
             ++m_statements;
             m_db.rollback();

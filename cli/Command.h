@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace cli {
+
+class Context;
+
+// Exit codes of the settings-file commands. A command of another kind (a check
+// for a monitoring system) declares codes of its own.
+enum Exit : int {
+    ExitSuccess = 0,
+    ExitDifferences = 1, // comparar: the database differs from the file
+    ExitError = 2,       // nothing was written
+    ExitWrittenButFailed = 3,
+};
+
+// An option a command takes: a flag ("--json") or one with a value ("--servidor HOST").
+struct Option
+{
+    QString name;      // with its dashes: "--servidor"
+    QString valueName; // "HOST"; empty for a flag
+    QString help;      // one line
+};
+
+// One line of a command's exit codes in the help.
+struct ExitCode
+{
+    int code;
+    QString meaning;
+};
+
+struct Command;
+
+// A command line as parsed: the command, its one positional argument (when it
+// takes one) and the options given.
+struct Invocation
+{
+    const Command* command = nullptr;
+    QString argument;
+    QHash<QString, QString> options; // name -> value; a flag given maps to ""
+    bool help = false;
+    bool version = false;
+
+    bool has(const QString& option) const { return options.contains(option); }
+    QString value(const QString& option, const QString& fallback = {}) const
+    {
+        return options.value(option, fallback);
+    }
+};
+
+// A row of the program's table of commands: everything the parser, the help
+// and the dispatch know of a command.
+struct Command
+{
+    QString name;
+    QString argument;    // the positional argument's name ("ARQUIVO"); empty: takes none
+    QString summary;     // what it does, for the list of commands
+    QStringList details; // further lines under the summary
+    std::vector<Option> options;
+    std::vector<ExitCode> exits;
+    std::function<int(const Invocation&, Context&)> run;
+    // Reports a command line that could not run at all (a wrong option) the
+    // command's own way, given the whole command line, and gives its exit
+    // code; empty: "pdvconfig: <error>" on the standard error and ExitError.
+    std::function<int(const QStringList& arguments, const QString& error, Context&)> failure = {};
+};
+
+} // namespace cli

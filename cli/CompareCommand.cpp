@@ -1,0 +1,42 @@
+#include "cli/Command.h"
+#include "cli/Context.h"
+#include "cli/FileCommands.h"
+#include "cli/TerminalDatabase.h"
+#include "store/SettingsFile.h"
+#include "store/SettingsImport.h"
+
+namespace cli {
+
+namespace {
+
+int runCompare(const Invocation& invocation, Context& context)
+{
+    const store::SettingsFile file =
+        store::readSettingsFile(readInput(invocation.argument, context.setup.in));
+    TerminalDatabase terminal(invocation, context);
+    const std::vector<store::ColumnChange> changes =
+        store::compareSettings(terminal.row(), terminal.mode(), file);
+    if (changes.empty()) {
+        context.out.print(QStringLiteral("Nenhuma diferença: o banco tem os valores do arquivo.\n"));
+        return ExitSuccess;
+    }
+    printChanges(context.out, changes);
+    return ExitDifferences;
+}
+
+} // namespace
+
+Command compareCommand()
+{
+    return {
+        QStringLiteral("comparar"),
+        QStringLiteral("ARQUIVO"),
+        QStringLiteral("lista as colunas em que o banco difere de ARQUIVO, uma por linha:"),
+        {QStringLiteral("COLUNA: valor no banco → valor do arquivo (\"-\" = entrada padrão)")},
+        databaseOptions(),
+        fileCommandExits(),
+        runCompare,
+    };
+}
+
+} // namespace cli

@@ -1,0 +1,55 @@
+#include "cli/Command.h"
+#include "cli/Context.h"
+#include "cli/ExportTarget.h"
+#include "cli/FileCommands.h"
+#include "cli/TerminalDatabase.h"
+#include "platform/app/Error.h"
+#include "store/SettingsFile.h"
+#include "store/SettingsRow.h"
+#include "store/SettingsSave.h"
+
+namespace cli {
+
+namespace {
+
+int runExport(const Invocation& invocation, Context& context)
+{
+    TerminalDatabase terminal(invocation, context);
+    db::Query& row = terminal.row();
+    row.setSql(store::settingsRowStatement(terminal.mode()));
+    row.open();
+    const store::SettingsRow stored = store::SettingsRow::fromQuery(row);
+    row.close();
+    if (!stored.hasRow())
+        throw pdv::Error(QStringLiteral("A tabela PARAMETROS não tem nenhuma linha: não há o que exportar."));
+    const QByteArray contents =
+        store::writeSettingsFile(stored, terminal.origin(), QDateTime::currentDateTime());
+    if (invocation.argument == QLatin1String("-")) {
+        context.out.write(contents);
+        return ExitSuccess;
+    }
+    const ExportTarget target = writeExport(invocation.argument, contents, context.out);
+    if (target == ExportTarget::StandardOutput)
+        return ExitSuccess;
+    context.record.markWritten();
+    context.out.print(QStringLiteral("Parâmetros exportados para %1.\n").arg(invocation.argument));
+    return ExitSuccess;
+}
+
+} // namespace
+
+Command exportCommand()
+{
+    return {
+        QStringLiteral("exportar"),
+        QStringLiteral("ARQUIVO"),
+        QStringLiteral("grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)"),
+        {QStringLiteral("um FIFO, um dispositivo ou /dev/fd/N recebe o arquivo como está;"),
+         QStringLiteral("um arquivo comum é substituído inteiro, legível só pelo dono")},
+        databaseOptions(),
+        fileCommandExits(),
+        runExport,
+    };
+}
+
+} // namespace cli

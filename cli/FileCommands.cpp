@@ -1,0 +1,66 @@
+#include "cli/FileCommands.h"
+
+#include "cli/Output.h"
+#include "platform/app/Error.h"
+#include "store/PrivateFile.h"
+#include "store/SettingsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace cli {
+
+namespace {
+
+QString shown(const QString& column, const db::Value& value)
+{
+    if (store::isSecretColumn(column))
+        return db::isNull(value) ? QStringLiteral("null") : QStringLiteral("(secreto)");
+    return QString::fromUtf8(store::jsonLiteral(value));
+}
+
+} // namespace
+
+std::vector<ExitCode> fileCommandExits()
+{
+    return {
+        {ExitSuccess, QStringLiteral("sucesso")},
+        {ExitDifferences, QStringLiteral("comparar encontrou diferenças")},
+        {ExitError, QStringLiteral("erro; nada foi gravado (também: um sinal antes da gravação)")},
+        {ExitWrittenButFailed,
+         QStringLiteral("gravado, mas um passo seguinte falhou (a saída, um sinal); diz onde ficou a cópia")},
+    };
+}
+
+QByteArray readInput(const QString& path, std::FILE* in)
+{
+    if (path == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(in, QIODevice::ReadOnly))
+            throw pdv::Error(QStringLiteral("Não foi possível ler a entrada padrão."));
+        return input.readAll();
+    }
+    QFile file(path);
+    if (file.exists() && QFileInfo(path).isDir())
+        throw pdv::Error(QStringLiteral("Não foi possível ler %1: é uma pasta, não um arquivo.").arg(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw pdv::Error(QStringLiteral("Não foi possível ler %1: %2.")
+                             .arg(path, file.exists() ? store::systemErrorText(error)
+                                                      : QStringLiteral("o arquivo não existe")));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw pdv::Error(QStringLiteral("Não foi possível ler %1: %2.").arg(path, file.errorString()));
+    return bytes;
+}
+
+void printChanges(Output& out, const std::vector<store::ColumnChange>& changes)
+{
+    for (const store::ColumnChange& change : changes)
+        out.print(QStringLiteral("%1: %2 → %3\n")
+                      .arg(change.name, shown(change.name, change.before), shown(change.name, change.after)));
+}
+
+} // namespace cli

@@ -1,0 +1,55 @@
+#include "cli/Command.h"
+#include "cli/Context.h"
+#include "cli/FileCommands.h"
+#include "cli/TerminalDatabase.h"
+#include "store/BackupCopies.h"
+#include "store/SettingsFile.h"
+#include "store/SettingsImport.h"
+
+namespace cli {
+
+namespace {
+
+int runImport(const Invocation& invocation, Context& context)
+{
+    const store::SettingsFile file =
+        store::readSettingsFile(readInput(invocation.argument, context.setup.in));
+    TerminalDatabase terminal(invocation, context);
+    const QString folder =
+        context.setup.copiesFolder.isEmpty() ? store::copiesFolder() : context.setup.copiesFolder;
+    QString copy;
+    const store::ImportResult result =
+        store::importSettings(terminal.row(), terminal.mode(), file, [&](const store::SettingsRow& stored) {
+            const QDateTime now = QDateTime::currentDateTime();
+            copy = store::keepCopy(store::writeSettingsFile(stored, terminal.origin(), now), folder, now);
+            context.record.keepCopy(copy);
+        });
+    if (result.inserted || !result.changes.empty())
+        context.record.markWritten();
+    if (result.inserted)
+        context.out.print(QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"));
+    else if (result.changes.empty())
+        context.out.print(QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
+    printChanges(context.out, result.changes);
+    if (!copy.isEmpty())
+        context.out.print(QStringLiteral("Cópia do que havia antes: %1\n").arg(copy));
+    return ExitSuccess;
+}
+
+} // namespace
+
+Command importCommand()
+{
+    return {
+        QStringLiteral("importar"),
+        QStringLiteral("ARQUIVO"),
+        QStringLiteral("grava no banco as colunas de ARQUIVO, depois de guardar uma cópia"),
+        {QStringLiteral("do que havia; lista o que mudou, COLUNA: antes → depois"),
+         QStringLiteral("(\"-\" = entrada padrão)")},
+        databaseOptions(),
+        fileCommandExits(),
+        runImport,
+    };
+}
+
+} // namespace cli

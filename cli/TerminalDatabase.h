@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cli/Command.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "store/SettingsFile.h"
+#include "store/TerminalReach.h"
+
+#include <vector>
+
+namespace cli {
+
+class Context;
+
+// The options of every command that reaches the terminal database.
+std::vector<Option> databaseOptions();
+
+// The terminal database as a command reaches it: the window's chain, or the
+// mode --modo pins, on the machine --servidor names. Says on the standard error
+// which database answered, before the command prints anything else.
+class TerminalDatabase
+{
+public:
+    TerminalDatabase(const Invocation& invocation, Context& context);
+
+    store::ConnectionMode mode() const { return m_reached.mode; }
+    db::Query& row() { return m_row; }
+    // For the command's other queries (the issuer).
+    db::Connection& connection() { return m_connection; }
+    // For a file's "origem".
+    store::FileOrigin origin() const;
+
+private:
+    db::Connection m_connection;
+    db::Query m_row;
+    store::ReachedDatabase m_reached;
+};
+
+} // namespace cli

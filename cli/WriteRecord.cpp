@@ -1,0 +1,98 @@
+#include "cli/WriteRecord.h"
+
+#include "cli/Command.h"
+#include "platform/db/CommitGate.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+QString signalName(int signal)
+{
+    const char* name = sigabbrev_np(signal);
+    return QStringLiteral("SIG%1").arg(QString::fromLatin1(name ? name : "?"));
+}
+
+} // namespace
+
+WriteRecord& WriteRecord::instance()
+{
+    static WriteRecord record;
+    return record;
+}
+
+void WriteRecord::start()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_commitsAtStart = db::commitgate::commits();
+    m_written = false;
+    m_copy.clear();
+}
+
+void WriteRecord::keepCopy(const QString& path)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_copy = path;
+}
+
+void WriteRecord::markWritten()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_written = true;
+}
+
+bool WriteRecord::written() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_written || db::commitgate::commits() > m_commitsAtStart;
+}
+
+QString WriteRecord::copy() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_copy;
+}
+
+QString writtenButMessage(const QString& what, const QString& copy)
+{
+    QString text = QStringLiteral("pdvconfig: gravado, mas %1\n").arg(what);
+    if (!copy.isEmpty())
+        text += QStringLiteral("pdvconfig: cópia do que havia antes: %1\n").arg(copy);
+    return text;
+}
+
+QString interruptedMessage(int signal)
+{
+    return QStringLiteral("pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
+                          "confirmada não ficou no banco.")
+        .arg(signalName(signal));
+}
+
+void endOnSignal(int signal)
+{
+    // From here on no commit starts, and one in flight has ended.
+    db::commitgate::close();
+    const WriteRecord& record = WriteRecord::instance();
+    QString text;
+    int exit = ExitError;
+    if (record.written()) {
+        text = writtenButMessage(
+            QStringLiteral("interrompido pelo sinal %1 antes do fim do comando.").arg(signalName(signal)),
+            record.copy());
+        exit = ExitWrittenButFailed;
+    } else {
+        text = interruptedMessage(signal) + u'\n';
+    }
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    // Not the standard output: the main thread may be stuck writing into a
+    // full pipe, holding that stream.
+    std::fflush(stderr);
+    std::_Exit(exit);
+}
+
+} // namespace cli
