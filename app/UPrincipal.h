@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/dialogs/CertificateSelector.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/CertificateSelector.h"
 #include "platform/dialogs/TOpenDialog.h"
 #include "store/ConnectionProfiles.h"
 #include "store/SettingsSave.h"

@@ -38,7 +38,7 @@ inline constexpr int kFileFormatVersion = 1;
 // Where an exported row was read, for the person who reads the file.
 struct FileOrigin
 {
-    QString mode;   // "Firebird" or "SQL Server"
+    QString mode;     // "Firebird" or "SQL Server"
     QString server;   // the host (and instance) that answered
     QString database; // the database's name (SQL Server) or path (Firebird)
 };

@@ -1,9 +1,9 @@
 // The certificate picker against real NSS stores made with certutil and
 // pk12util in temporary home folders.
 #include "platform/app/Application.h"
-#include "platform/dialogs/CertificateSelector.h"
 #include "platform/cert/NssCertificateStore.h"
 #include "platform/dialogs/CertificateDialog.h"
+#include "platform/dialogs/CertificateSelector.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "support/FakeDialogs.h"
 #include "support/NssTestStore.h"
