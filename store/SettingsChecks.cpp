@@ -127,6 +127,8 @@ std::optional<Outcome> anIndexOfTheItems(CheckContext& c, const Column& column)
     const std::optional<qint64> index = c.values.number(column);
     if (index && !column.itemText(*index).isEmpty())
         return passes;
+    if (c.values.text(column).isEmpty())
+        return fault(QStringLiteral("está vazio"));
     return fault(QStringLiteral("o valor gravado (%1) não é nenhuma das opções").arg(c.values.text(column)));
 }
 
@@ -439,8 +441,9 @@ bool applies(const Condition& condition, const RowValues& values)
 {
     if (condition.test == Condition::Always)
         return true;
+    // NULL reads as 0, as the window loads it: a NULL scale model is no scale.
     const std::optional<qint64> value = values.number(*condition.column);
-    const bool equal = value && *value == condition.value;
+    const bool equal = value.value_or(0) == condition.value;
     return condition.test == Condition::Equals ? equal : !equal;
 }
 

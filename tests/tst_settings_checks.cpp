@@ -333,6 +333,11 @@ void TestSettingsChecks::checkCases_data()
                                               << none << QStringList{"aviso gaveta-porta"} << none;
     QTest::newRow("scale on a serial port")
         << QStringList{"BALANCA_MODELO=#2", "BALANCA_PORTA=/dev/ttyS0"} << none << none << none;
+    QTest::newRow("scale model NULL, port not looked at")
+        << QStringList{"BALANCA_MODELO=~", "BALANCA_PORTA=/dev/ttyS9"} << none << none << none;
+    QTest::newRow("mode NULL reads as NFC-e")
+        << QStringList{"NFCE_SAT=~", "NFCE_TOKEN="} << none
+        << QStringList{"critico nfce-token", "critico modo-operacao"} << QStringList{"vazio", "está vazio"};
     QTest::newRow("scale port empty") << QStringList{"BALANCA_MODELO=#2"} << none
                                       << QStringList{"aviso balanca-porta"} << QStringList{"vazia"};
     QTest::newRow("kitchen printer on LPT1")
