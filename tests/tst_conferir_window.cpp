@@ -56,9 +56,11 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> openWindow(const QString& extraSql = QString());
-    // Presses "Conferir"; the list the window showed.
+    // Presses "Conferir": true when it showed a list, without an error and
+    // without asking the back office.
+    bool pressConferir(TForm1& form);
+    // The finding of the last list with this caption, or null.
     pdv::FindingEntry* findingFor(const QString& caption);
-    void pressConferir(TForm1& form);
 
     QString m_db;
     int m_backofficeAsked = 0;
@@ -72,6 +74,7 @@ void TestConferirWindow::initTestCase()
 std::unique_ptr<TForm1> TestConferirWindow::openWindow(const QString& extraSql)
 {
     FirebirdTestDb::run(m_db, QString::fromLatin1(kRightValues) + extraSql);
+    m_backofficeAsked = 0;
     TForm1Setup setup;
     setup.profiles = FirebirdTestDb::chainTo(m_db);
     setup.till = [this] {
@@ -85,13 +88,16 @@ std::unique_ptr<TForm1> TestConferirWindow::openWindow(const QString& extraSql)
     return form;
 }
 
-void TestConferirWindow::pressConferir(TForm1& form)
+bool TestConferirWindow::pressConferir(TForm1& form)
 {
     const int before = int(m_dialogs->findingsLists.size());
     QTest::mouseClick(form.BtnConferir, Qt::LeftButton);
-    QCOMPARE(m_dialogs->errors().join(u'|'), QString());
-    QCOMPARE(int(m_dialogs->findingsLists.size()), before + 1);
-    QCOMPARE(m_backofficeAsked, 0); // "Testar" does that
+    [&] {
+        QCOMPARE(m_dialogs->errors().join(u'|'), QString());
+        QCOMPARE(int(m_dialogs->findingsLists.size()), before + 1);
+        QCOMPARE(m_backofficeAsked, 0); // "Testar" does that
+    }();
+    return !QTest::currentTestFailed();
 }
 
 pdv::FindingEntry* TestConferirWindow::findingFor(const QString& caption)
@@ -130,14 +136,14 @@ void TestConferirWindow::listShowsWhatIsOnScreen()
     auto form = openWindow();
     const SettingsDb::Row stored = SettingsDb::onlyRow(m_db);
 
-    pressConferir(*form);
+    QVERIFY(pressConferir(*form));
     QVERIFY2(!findingFor(entry.captionText()),
              qPrintable(captionsOf(m_dialogs->findingsLists.last().findings).join(u'|')));
 
     auto* edit = qobject_cast<QLineEdit*>(ui::controlOf(*form, entry));
     QVERIFY(edit);
     edit->setText(typed);
-    pressConferir(*form);
+    QVERIFY(pressConferir(*form));
     const pdv::FindingEntry* found = findingFor(entry.captionText());
     QVERIFY2(found, qPrintable(captionsOf(m_dialogs->findingsLists.last().findings).join(u'|')));
     QCOMPARE(int(found->severity), severity);
@@ -149,7 +155,7 @@ void TestConferirWindow::listShowsWhatIsOnScreen()
 
     // Fixed on screen, checked again: gone, and nothing was ever written.
     edit->setText(stored.value(column));
-    pressConferir(*form);
+    QVERIFY(pressConferir(*form));
     QVERIFY(!findingFor(entry.captionText()));
     QCOMPARE(SettingsDb::onlyRow(m_db), stored);
 }
@@ -164,7 +170,7 @@ void TestConferirWindow::choosingAFindingGoesToItsControl()
     m_dialogs->onShowFindings = [](const FakeDialogs::FindingsList& list) {
         return int(captionsOf(list.findings).indexOf(QStringLiteral("CFOP Padrão")));
     };
-    pressConferir(*form);
+    QVERIFY(pressConferir(*form));
     QCOMPARE(form->PG->currentIndex(), int(store::Page::Nfce));
     QTRY_VERIFY(form->edtCFOPPadrao->hasFocus());
     QCOMPARE(m_dialogs->boxes.size(), 0);
@@ -183,7 +189,7 @@ void TestConferirWindow::withdrawnPageIsNamedNotShown()
     m_dialogs->onShowFindings = [&](const FakeDialogs::FindingsList& list) {
         return int(captionsOf(list.findings).indexOf(port.captionText()));
     };
-    pressConferir(*form);
+    QVERIFY(pressConferir(*form));
     const pdv::FindingEntry* found = findingFor(port.captionText());
     QVERIFY2(found, qPrintable(captionsOf(m_dialogs->findingsLists.last().findings).join(u'|')));
     QCOMPARE(found->page, QStringLiteral("Comandas / Mesas (indisponível)"));
@@ -199,7 +205,7 @@ void TestConferirWindow::savingIsNotBlockedByFindings()
 {
     auto form = openWindow();
     form->edtCFOPPadrao->setText(QStringLiteral("6102"));
-    pressConferir(*form);
+    QVERIFY(pressConferir(*form));
     QVERIFY(findingFor(QStringLiteral("CFOP Padrão")));
     QTest::mouseClick(form->BtnOk1, Qt::LeftButton);
     QCOMPARE(m_dialogs->errors().join(u'|'), QString());

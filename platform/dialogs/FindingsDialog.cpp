@@ -88,8 +88,7 @@ FindingsDialog::FindingsDialog(const QString& summary, const QList<pdv::FindingE
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    // Enter on a row goes to its control; it must not press "Fechar" as well.
-    // With no row, Enter closes the list.
+    // Enter on a row goes to its control, not to "Fechar"; with no row, Enter closes the list.
     QPushButton* close = buttons->button(QDialogButtonBox::Close);
     close->setText(QStringLiteral("&Fechar"));
     close->setAutoDefault(false);
