@@ -6,8 +6,11 @@
 #include "platform/app/WaitCursor.h"
 #include "store/BackupCopies.h"
 #include "store/ConnectionChain.h"
+#include "store/ControlsRow.h"
 #include "store/IssuerLookup.h"
+#include "store/SettingsChecks.h"
 #include "store/SettingsSave.h"
+#include "ui/CheckFindings.h"
 #include "ui/PageRules.h"
 #include "ui/Pickers.h"
 #include "ui/SettingsBinding.h"
@@ -29,6 +32,7 @@ void bindHandlers(TForm1& f)
     };
     clicked(f.BtnOk1, &TForm1::BtnOk1Click);
     clicked(f.BtnCanelar1, &TForm1::BtnCanelar1Click);
+    clicked(f.BtnConferir, &TForm1::BtnConferirClick);
     clicked(f.SpeedButton1, &TForm1::SpeedButton1Click);
     clicked(f.SpeedButton2, &TForm1::SpeedButton2Click);
     clicked(f.SpeedButton3, &TForm1::SpeedButton3Click);
@@ -53,7 +57,8 @@ void bindHandlers(TForm1& f)
 } // namespace
 
 TForm1::TForm1(TForm1Setup setup, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_profiles(setup.profiles)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_profiles(setup.profiles),
+      m_till(std::move(setup.till))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora - NFCe"));
@@ -149,6 +154,30 @@ void TForm1::BtnOk1Click()
     store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
                         store::copyBeforeWrite(store::originOf(mode, *Conec)));
     pdv::Application::instance().terminate();
+}
+// Checks what "Salvar" would write now, so that a value fixed on screen can be
+// checked again before saving. Nothing is written, and saving does not depend on
+// the findings. The back office is not asked ("Testar" does that): the window
+// waits on nothing but the terminal database and the local certificate store.
+void TForm1::BtnConferirClick()
+{
+    if (!m_loaded)
+        throw pdv::Error(
+            QStringLiteral("Não é possível conferir: as configurações não foram carregadas por completo "
+                           "do banco de dados conectado."));
+    store::CheckReport report;
+    {
+        WaitCursor waiting;
+        const store::SettingsRow row = store::settingsRowOf(controlValues());
+        db::Query issuers(*Conec, QStringLiteral("qr_conferir"));
+        const store::IssuerFacts issuer =
+            store::readIssuerFacts(issuers, row.field(QStringLiteral("ID_EMITENTE")).asString());
+        const std::unique_ptr<store::TillEnvironment> till = m_till();
+        store::CheckOptions options;
+        options.network = false;
+        report = store::checkSettings(row, issuer, *till, options);
+    }
+    ui::showFindings(*this, report, pdv::Application::instance().dialogs());
 }
 void TForm1::rg_satClick()
 {

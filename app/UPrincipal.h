@@ -7,9 +7,12 @@
 #include "platform/dialogs/TOpenDialog.h"
 #include "store/ConnectionProfiles.h"
 #include "store/SettingsSave.h"
+#include "store/TillEnvironment.h"
+#include "till/TillSystem.h"
 #include "ui/Form1Controls.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +22,11 @@ struct TForm1Setup
 {
     db::DriverFactory drivers = db::defaultDriverFactory();
     store::ConnectionProfiles profiles = store::defaultProfiles();
+    // The till that "Conferir" checks the settings against; by default this one,
+    // with the certificate store the certificate chooser reads.
+    std::function<std::unique_ptr<store::TillEnvironment>()> till = [] {
+        return std::make_unique<till::TillSystem>();
+    };
 };
 
 // The settings window: one field per control or component, one method per
@@ -45,6 +53,7 @@ public:
     // Handlers.
     void BtnOk1Click();
     void BtnCanelar1Click();
+    void BtnConferirClick();
     void rg_modo_conexaoClick();
     void rg_satClick();
     void rg_mesaClick();
@@ -79,6 +88,7 @@ protected:
 
 private:
     store::ConnectionProfiles m_profiles;
+    std::function<std::unique_ptr<store::TillEnvironment>()> m_till;
     int m_completedLoads = 0;
     // What the controls would write, by column, for the store.
     store::ControlValueOf controlValues() const;

@@ -27,6 +27,7 @@ public:
     {
         return -1;
     }
+    int showFindings(const QString&, const QList<pdv::FindingEntry>&) override { return -1; }
 };
 
 double median(std::vector<double> values)

@@ -68,6 +68,7 @@ public:
     {
         return -1;
     }
+    int showFindings(const QString&, const QList<pdv::FindingEntry>&) override { return -1; }
 };
 
 // What the window asks of the access layer, by kind of request.

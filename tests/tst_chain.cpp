@@ -274,10 +274,9 @@ void TestChain::tabLandsOnItemsChosenByCode()
         TRadioGroup* group;
         int item;
         const char* text;
-    } stops[] = {{f.rg_mesa, 0, "Sim"},     {f.rgweb, 1, "Não"},
-                 {f.rg_posto, 1, "Não"},    {f.rg_fechamento, 1, "Não"},
-                 {f.rg_sat, 0, "NFCE"},     {nullptr, 0, "&Salvar"},
-                 {nullptr, 0, "&Cancelar"}, {f.rg_modo_conexao, 1, "Firebird"}};
+    } stops[] = {{f.rg_mesa, 0, "Sim"},       {f.rgweb, 1, "Não"},       {f.rg_posto, 1, "Não"},
+                 {f.rg_fechamento, 1, "Não"}, {f.rg_sat, 0, "NFCE"},     {nullptr, 0, "Con&ferir"},
+                 {nullptr, 0, "&Salvar"},     {nullptr, 0, "&Cancelar"}, {f.rg_modo_conexao, 1, "Firebird"}};
     for (const auto& stop : stops) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());

@@ -123,12 +123,14 @@ void TestLayout::window()
     int saves = 0;
     QObject::connect(f.BtnOk1, &QPushButton::clicked, [&] { ++saves; });
     QObject::connect(f.BtnCanelar1, &QPushButton::clicked, [&] { ++saves; });
+    QObject::connect(f.BtnConferir, &QPushButton::clicked, [&] { ++saves; });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         QTest::keyClick(f.edit_server, key);
     QCOMPARE(saves, 0);
     QVERIFY(!m_app->terminated());
     QVERIFY(!f.BtnOk1->isDefault() && !f.BtnOk1->autoDefault());
     QVERIFY(!f.BtnCanelar1->isDefault() && !f.BtnCanelar1->autoDefault());
+    QVERIFY(!f.BtnConferir->isDefault() && !f.BtnConferir->autoDefault());
     f.PG->setFocus();
     QTRY_VERIFY(f.PG->hasFocus());
 }
@@ -213,6 +215,7 @@ void TestLayout::controls_data()
     // Bottom panel.
     row(f.BtnOk1, "BtnOk1", "QPushButton", "Panel2", "&Salvar", none, {793, 1, 100, 47});
     row(f.BtnCanelar1, "BtnCanelar1", "QPushButton", "Panel2", "&Cancelar", none, {893, 1, 100, 47});
+    row(f.BtnConferir, "BtnConferir", "QPushButton", "Panel2", "Con&ferir", none, {693, 1, 100, 47});
     radio(f.rg_modo_conexao, "rg_modo_conexao", "Panel2", "Modo de Conexão", {13, 6, 265, 39},
           {"Mysql/MSSQL", "Firebird"}, 0);
 
@@ -797,7 +800,8 @@ void TestLayout::tabOrder()
 {
     QFETCH(int, page);
     QFETCH(QStringList, order);
-    order << "BtnOk1"
+    order << "BtnConferir"
+          << "BtnOk1"
           << "BtnCanelar1"
           << "rg_modo_conexao"
           << "PG";

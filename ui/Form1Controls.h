@@ -32,6 +32,7 @@ struct Form1Controls
     // Controls, in the order of the pages and groups that hold them.
     QPushButton* BtnOk1 = nullptr;
     QPushButton* BtnCanelar1 = nullptr;
+    QPushButton* BtnConferir = nullptr;
     TRadioGroup* rg_modo_conexao = nullptr;
     TEdit* NFCeNumero = nullptr;
     TEdit* NFCeSerie = nullptr;

@@ -74,8 +74,13 @@ void buildBottomPanel(QWidget& window, Form1Controls& f)
     f.BtnCanelar1->setObjectName(QStringLiteral("BtnCanelar1"));
     f.BtnCanelar1->setAccessibleName(QStringLiteral("Cancelar"));
     f.BtnCanelar1->setGeometry(893, 1, 100, 47);
-    // Enter and Escape press neither button.
-    for (QPushButton* button : {f.BtnOk1, f.BtnCanelar1}) {
+    // In the free space left of "Salvar": checking comes before saving.
+    f.BtnConferir = new QPushButton(QStringLiteral("Con&ferir"), f.Panel2);
+    f.BtnConferir->setObjectName(QStringLiteral("BtnConferir"));
+    f.BtnConferir->setAccessibleName(QStringLiteral("Conferir"));
+    f.BtnConferir->setGeometry(693, 1, 100, 47);
+    // Enter and Escape press no button.
+    for (QPushButton* button : {f.BtnOk1, f.BtnCanelar1, f.BtnConferir}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
@@ -84,7 +89,7 @@ void buildBottomPanel(QWidget& window, Form1Controls& f)
                                            QStringLiteral("Modo de Conexão"), {13, 6, 265, 39},
                                            {QStringLiteral("Mysql/MSSQL"), QStringLiteral("Firebird")}, 2, 0);
 
-    layout::tabOrder({f.BtnOk1, f.BtnCanelar1, f.rg_modo_conexao});
+    layout::tabOrder({f.BtnConferir, f.BtnOk1, f.BtnCanelar1, f.rg_modo_conexao});
 }
 
 } // namespace

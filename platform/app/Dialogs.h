@@ -16,6 +16,15 @@ struct CertificateEntry
     QDate expires;
 };
 
+// One finding of a check of the settings, as the findings list shows it.
+struct FindingEntry
+{
+    enum Severity { Critical, Warning, NotChecked } severity;
+    QString page;    // the tab's caption
+    QString caption; // the control's caption
+    QString message;
+};
+
 // Every dialog and message box the program shows goes through this interface.
 // The program hands the window the real Qt dialogs; tests hand a scripted fake.
 class Dialogs
@@ -61,6 +70,12 @@ public:
     // when the user cancels or closes it.
     virtual int selectCertificate(const QString& title, const QString& text,
                                   const QList<CertificateEntry>& certificates) = 0;
+
+    // The findings of a check of the settings in a list, under a summary line;
+    // an empty list says that nothing was found. Returns the index of the
+    // finding the user chose (Enter or a double click) to go to its control, or
+    // -1 when the list is closed.
+    virtual int showFindings(const QString& summary, const QList<FindingEntry>& findings) = 0;
 };
 
 } // namespace pdv

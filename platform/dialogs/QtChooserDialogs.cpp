@@ -1,6 +1,7 @@
 #include "platform/dialogs/QtDialogs.h"
 
 #include "platform/dialogs/CertificateDialog.h"
+#include "platform/dialogs/FindingsDialog.h"
 #include "platform/dialogs/FolderDialog.h"
 
 #include <QApplication>
@@ -35,5 +36,12 @@ int QtDialogs::selectCertificate(const QString& title, const QString& text,
     CertificateDialog dialog(title, text, certificates, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return -1;
+    return dialog.chosenIndex();
+}
+
+int QtDialogs::showFindings(const QString& summary, const QList<pdv::FindingEntry>& findings)
+{
+    FindingsDialog dialog(summary, findings, QApplication::activeWindow());
+    dialog.exec();
     return dialog.chosenIndex();
 }

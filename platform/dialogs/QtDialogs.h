@@ -16,4 +16,5 @@ public:
     std::optional<QString> openFile(const QString& lastFileName) override;
     int selectCertificate(const QString& title, const QString& text,
                           const QList<pdv::CertificateEntry>& certificates) override;
+    int showFindings(const QString& summary, const QList<pdv::FindingEntry>& findings) override;
 };

@@ -47,3 +47,9 @@ int FakeDialogs::selectCertificate(const QString& title, const QString& text,
 {
     return onSelectCertificate ? onSelectCertificate(title, text, certificates) : -1;
 }
+
+int FakeDialogs::showFindings(const QString& summary, const QList<pdv::FindingEntry>& findings)
+{
+    findingsLists.append({summary, findings});
+    return onShowFindings ? onShowFindings(findingsLists.last()) : -1;
+}

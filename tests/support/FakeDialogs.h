@@ -26,6 +26,14 @@ public:
     std::function<std::optional<QString>(const QString& lastFileName)> onOpenFile;
     std::function<int(const QString& title, const QString& text, const QList<pdv::CertificateEntry>&)>
         onSelectCertificate;
+    // Each findings list shown, and the choice made in it (-1 closes it; the default).
+    struct FindingsList
+    {
+        QString summary;
+        QList<pdv::FindingEntry> findings;
+    };
+    QList<FindingsList> findingsLists;
+    std::function<int(const FindingsList&)> onShowFindings;
     // Called while an error box is "open", e.g. to see whether the window is visible.
     std::function<void(const QString& text)> onError;
 
@@ -37,4 +45,5 @@ public:
     std::optional<QString> openFile(const QString& lastFileName) override;
     int selectCertificate(const QString& title, const QString& text,
                           const QList<pdv::CertificateEntry>& certificates) override;
+    int showFindings(const QString& summary, const QList<pdv::FindingEntry>& findings) override;
 };

@@ -140,6 +140,16 @@ void XSession::pressAlt(quint32 window, char letter)
     xcb_flush(m_connection);
 }
 
+void XSession::pressKey(quint32 window, quint32 keysym)
+{
+    if (window != 0)
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    const xcb_keycode_t key = keycodeFor(m_connection, xcb_keysym_t(keysym));
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
 bool XSession::startWindowManager()
 {
     if (!m_connection)

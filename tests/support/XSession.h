@@ -28,6 +28,9 @@ public:
     void requestClose(quint32 window);
     // Gives the window the keyboard focus and types the key with Alt held.
     void pressAlt(quint32 window, char letter);
+    // Gives the window the keyboard focus and types one key, by its X keysym
+    // (0xff0d Return, 0xff54 Down). Window 0: the key goes where the focus is.
+    void pressKey(quint32 window, quint32 keysym);
     // The rectangle on the screen of the top-level window that holds `window`:
     // the window manager's frame around it, or the window itself when unframed.
     QRect frameOf(quint32 window);
