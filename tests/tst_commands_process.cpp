@@ -324,7 +324,9 @@ void TestCommandsProcess::signalEndsAWaitingImport()
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-                 QStringLiteral("pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
+                 QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), banco "
+                                "C:\\Vadudidore\\PDV\\BD\\DATPDV.FDB\n"
+                                "pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
                                 "confirmada não ficou no banco.\n")
                      .arg(name));
     }
@@ -459,6 +461,7 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
     QVERIFY2(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0,
              "making a character device needs root");
+    QVERIFY(::chmod(QFile::encodeName(device).constData(), 0666) == 0); // past the umask
     QString target = kind == QLatin1String("fifo") ? fifo : device;
     if (kind == QLatin1String("link-to-fifo")) {
         QVERIFY(QFile::link(fifo, link));
@@ -475,7 +478,12 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
     int seven[2];
     QVERIFY(::pipe2(seven, O_CLOEXEC) == 0);
     const int sevenWriter = seven[1];
-    const Run exported = run({"exportar", target}, {}, [sevenWriter] { ::dup2(sevenWriter, 7); });
+    const Run exported = run({"exportar", target}, {}, [sevenWriter] {
+        if (sevenWriter == 7)
+            ::fcntl(7, F_SETFD, 0); // dup2 onto itself would leave it closing at exec
+        else
+            ::dup2(sevenWriter, 7);
+    });
     ::close(seven[1]);
     QByteArray written;
     const int from = kind.contains(QLatin1String("fifo")) ? fifoReader : seven[0];
