@@ -275,6 +275,13 @@ void TestSettingsImport::compareExitCodes()
     compared = run({"comparar", m_work.filePath(QStringLiteral("nao-existe.json"))}, m_busy);
     QCOMPARE(compared.exit, 2);
     QVERIFY2(compared.err.contains("o arquivo não existe"), qPrintable(compared.err));
+
+    // A folder given for the file is said to be a folder.
+    compared = run({"comparar", m_work.path()}, m_busy);
+    QCOMPARE(compared.exit, 2);
+    QCOMPARE(compared.err,
+             QStringLiteral("pdvconfig: Não foi possível ler %1: é uma pasta, não um arquivo.\n")
+                 .arg(m_work.path()));
 }
 
 void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
