@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config clang-format
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev nlohmann-json3-dev
   firebird-dev firebird3.0-server firebird3.0-utils
   libqt6sql6-odbc unixodbc tdsodbc
   libqt6sql6-mysql mariadb-server mariadb-client

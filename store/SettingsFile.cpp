@@ -6,8 +6,6 @@
 #include "store/SettingsCatalogue.h"
 #include "store/SettingsRow.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -142,22 +140,19 @@ SettingsFile readSettingsFile(const QByteArray& bytes)
         text.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(text); // decoding is lazy: only a conversion runs it
+    Q_UNUSED(decoded);
     if (utf8.hasError())
         throw pdv::Error(QStringLiteral("O arquivo não está em UTF-8."));
 
-    QJsonParseError parsed;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parsed);
-    if (parsed.error != QJsonParseError::NoError)
-        throw pdv::Error(
-            QStringLiteral("O arquivo não é um JSON válido (erro no byte %1).").arg(parsed.offset + 1));
+    const JsonValue document = parseJson(text);
     if (!document.isObject())
         notThisFormat();
-    const QJsonObject top = document.object();
+    const JsonValue* formatValue = document.member(QStringLiteral("formato"));
+    const QString formatName = formatValue && formatValue->isString() ? formatValue->text : QString();
 
     static const QRegularExpression formatPattern(
         QStringLiteral("^%1/([0-9]{1,9})$").arg(QRegularExpression::escape(QLatin1String(kFileFormatName))));
-    const QRegularExpressionMatch format =
-        formatPattern.match(top.value(QStringLiteral("formato")).toString());
+    const QRegularExpressionMatch format = formatPattern.match(formatName);
     if (!format.hasMatch() || format.captured(1).toInt() < 1)
         notThisFormat();
     if (format.captured(1).toInt() > kFileFormatVersion)
@@ -166,14 +161,12 @@ SettingsFile readSettingsFile(const QByteArray& bytes)
                            "use um pdvconfig mais novo.")
                 .arg(format.captured(0), formatText(kFileFormatVersion)));
 
-    const QJsonValue columns = top.value(QStringLiteral("colunas"));
-    if (!columns.isObject())
+    const JsonValue* columns = document.member(QStringLiteral("colunas"));
+    if (!columns || !columns->isObject())
         throw pdv::Error(QStringLiteral("O arquivo não traz o objeto \"colunas\"."));
 
     std::vector<FileColumn> found(catalogue().size(), FileColumn{nullptr, {}, {}});
-    const QJsonObject object = columns.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString name = it.key();
+    for (const auto& [name, value] : columns->members) {
         const Column* column = nullptr;
         for (const Column& known : catalogue()) {
             if (name.compare(QLatin1String(known.saveName), Qt::CaseInsensitive) == 0 ||
@@ -189,7 +182,7 @@ SettingsFile readSettingsFile(const QByteArray& bytes)
         if (slot.column)
             throw pdv::Error(QStringLiteral("Coluna %1: aparece mais de uma vez no arquivo (também como %2).")
                                  .arg(name, slot.name));
-        slot = FileColumn{column, name, it.value()};
+        slot = FileColumn{column, name, value};
     }
 
     SettingsFile file;

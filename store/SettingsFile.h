@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/db/Value.h"
+#include "store/JsonText.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonValue>
 #include <QString>
 #include <vector>
 
@@ -60,12 +60,13 @@ QByteArray jsonLiteral(const db::Value& value);
 bool isSecretColumn(const QString& name);
 
 // A column of a file as read: the catalogue's column it names, the name as the
-// file writes it, and its JSON value, not yet checked against the database.
+// file writes it, and its JSON value as written, not yet checked against the
+// database.
 struct FileColumn
 {
     const Column* column;
     QString name;
-    QJsonValue value;
+    JsonValue value;
 };
 
 // A settings file as read, its columns in the catalogue's order.
@@ -75,9 +76,10 @@ struct SettingsFile
 };
 
 // Reads a settings file. Raises, with a message the technician reads, when the
-// bytes are not UTF-8 JSON, not this format, of a newer version of it, or when
-// a column is unknown to the catalogue or named twice (names compared without
-// regard to case).
+// bytes are not UTF-8 JSON, not this format, of a newer version of it, when a
+// key is named twice anywhere in the file, or when a column is unknown to the
+// catalogue or named twice (names compared without regard to case, a column's
+// load and save names being one column).
 SettingsFile readSettingsFile(const QByteArray& bytes);
 
 } // namespace store

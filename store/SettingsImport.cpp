@@ -8,7 +8,7 @@
 #include "store/SettingsRow.h"
 
 #include <QRegularExpression>
-#include <QVariant>
+#include <cmath>
 #include <limits>
 
 namespace store {
@@ -22,40 +22,37 @@ namespace {
 
 // The file's value as the technician wrote it, for a message. A secret's text is
 // never repeated.
-QString described(const QJsonValue& value, bool secret)
+QString described(const JsonValue& value, bool secret)
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
+    switch (value.kind) {
+    case JsonValue::Kind::Null:
         return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        if (secret)
-            return QStringLiteral("um número");
-        return value.toVariant().toString();
-    case QJsonValue::String: {
+    case JsonValue::Kind::Bool:
+        return value.flag ? QStringLiteral("true") : QStringLiteral("false");
+    case JsonValue::Kind::Number:
+        return secret ? QStringLiteral("um número") : value.text;
+    case JsonValue::Kind::String: {
         if (secret)
             return QStringLiteral("um texto");
-        const QString text = value.toString();
+        const QString& text = value.text;
         return QStringLiteral("o texto \"%1\"")
             .arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text);
     }
-    case QJsonValue::Array:
+    case JsonValue::Kind::Array:
         return QStringLiteral("uma lista");
-    case QJsonValue::Object:
+    case JsonValue::Kind::Object:
         return QStringLiteral("um objeto");
-    default:
-        return QStringLiteral("um valor sem tipo");
     }
+    return QStringLiteral("um valor sem tipo");
 }
 
-// A JSON number written without a fraction that fits 64 bits: the parser keeps
-// it as an integer, never as a double.
-std::optional<qint64> exactInteger(const QJsonValue& value)
+// A number written as whole digits: its text, for the column to check. A
+// fraction or an exponent ("5.0", "1e0", "0.99999999999999999") is not one,
+// whatever a double would make of it.
+bool isWholeNumber(const JsonValue& value)
 {
-    if (!value.isDouble() || value.toVariant().typeId() != QMetaType::LongLong)
-        return std::nullopt;
-    return value.toInteger();
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    return value.isNumber() && digits.match(value.text).hasMatch();
 }
 
 // Integer columns carry their storage width in bytes; 0 when the client does not say.
@@ -73,34 +70,34 @@ std::pair<qint64, qint64> rangeOf(int bytes)
     }
 }
 
-db::Value integerValue(const QString& name, const db::ColumnInfo& column, const QJsonValue& value,
-                       bool secret)
+db::Value integerValue(const QString& name, const db::ColumnInfo& column, const JsonValue& value, bool secret)
 {
-    const std::optional<qint64> number = exactInteger(value);
-    if (!number)
+    if (!isWholeNumber(value))
         refuse(name,
                QStringLiteral("espera um número inteiro; o arquivo traz %1.").arg(described(value, secret)));
+    bool fits = false;
+    const qint64 number = value.text.toLongLong(&fits);
     const auto [low, high] = rangeOf(column.length);
-    if (*number < low || *number > high)
-        refuse(
-            name,
-            QStringLiteral("o número %1 não cabe na coluna (de %2 a %3).").arg(*number).arg(low).arg(high));
-    return *number;
+    if (!fits)
+        refuse(name, QStringLiteral("o número %1 não cabe na coluna (de %2 a %3).")
+                         .arg(secret ? QStringLiteral("do arquivo") : value.text)
+                         .arg(low)
+                         .arg(high));
+    if (number < low || number > high)
+        refuse(name,
+               QStringLiteral("o número %1 não cabe na coluna (de %2 a %3).").arg(number).arg(low).arg(high));
+    return number;
 }
 
-db::Value decimalValue(const QString& name, const db::ColumnInfo& column, const QJsonValue& value,
-                       bool secret)
+// A NUMERIC or DECIMAL column takes the digits as written, as a JSON number or
+// as a text: "12.50" and 12.50 are the same digits. An exponent is refused.
+db::Value decimalValue(const QString& name, const db::ColumnInfo& column, const JsonValue& value, bool secret)
 {
     static const QRegularExpression decimalText(QStringLiteral("^-?[0-9]+(\\.([0-9]+))?$"));
-    QString text;
-    if (const std::optional<qint64> number = exactInteger(value))
-        text = QString::number(*number);
-    else if (value.isString() && decimalText.match(value.toString()).hasMatch())
-        text = value.toString();
-    else
-        refuse(name, QStringLiteral("espera um número decimal escrito como texto, como \"12.50\"; o arquivo "
-                                    "traz %1.")
+    if (!(value.isNumber() || value.isString()) || !decimalText.match(value.text).hasMatch())
+        refuse(name, QStringLiteral("espera um número decimal, como \"12.50\"; o arquivo traz %1.")
                          .arg(described(value, secret)));
+    const QString& text = value.text;
     const QString decimals = decimalText.match(text).captured(2);
     if (decimals.size() > column.scale)
         refuse(name, QStringLiteral("\"%1\" tem mais casas decimais do que as %2 da coluna.")
@@ -126,11 +123,11 @@ int characterCount(const QString& text)
     return count;
 }
 
-db::Value textValue(const QString& name, const db::ColumnInfo& column, const QJsonValue& value, bool secret)
+db::Value textValue(const QString& name, const db::ColumnInfo& column, const JsonValue& value, bool secret)
 {
     if (!value.isString())
         refuse(name, QStringLiteral("espera um texto; o arquivo traz %1.").arg(described(value, secret)));
-    const QString text = value.toString();
+    const QString& text = value.text;
     if (!column.charset.isEmpty()) {
         const unsigned charset = db::fb::charsets::idOf(column.charset);
         if (db::fb::charsets::supported(charset) && !db::fb::charsets::encode(text, charset)) {
@@ -157,7 +154,7 @@ db::Value textValue(const QString& name, const db::ColumnInfo& column, const QJs
     return text;
 }
 
-db::Value valueFor(const QString& name, const db::ColumnInfo& column, const QJsonValue& value)
+db::Value valueFor(const QString& name, const db::ColumnInfo& column, const JsonValue& value)
 {
     const bool secret = isSecretColumn(name);
     if (value.isNull()) {
@@ -170,19 +167,23 @@ db::Value valueFor(const QString& name, const db::ColumnInfo& column, const QJso
         return integerValue(name, column, value, secret);
     case db::ColumnKind::Numeric:
         return decimalValue(name, column, value, secret);
-    case db::ColumnKind::Float:
-        if (!value.isDouble())
+    case db::ColumnKind::Float: {
+        // A floating column holds a double: the file's text is read as one.
+        bool ok = false;
+        const double number = value.isNumber() ? value.text.toDouble(&ok) : 0.0;
+        if (!ok || !std::isfinite(number))
             refuse(name,
                    QStringLiteral("espera um número; o arquivo traz %1.").arg(described(value, secret)));
-        return value.toDouble();
+        return number;
+    }
     case db::ColumnKind::Text:
     case db::ColumnKind::TextBlob:
         return textValue(name, column, value, secret);
     case db::ColumnKind::Boolean:
-        if (!value.isBool())
+        if (value.kind != JsonValue::Kind::Bool)
             refuse(name,
                    QStringLiteral("espera true ou false; o arquivo traz %1.").arg(described(value, secret)));
-        return value.toBool();
+        return value.flag;
     default:
         refuse(name, QStringLiteral("o arquivo de parâmetros não guarda o tipo desta coluna no banco."));
     }

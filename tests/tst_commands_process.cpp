@@ -17,7 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +37,28 @@ int modeOf(const QString& path)
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
+
+// A pipe whose buffer is full: whoever writes into it waits until it is read.
+struct FullPipe
+{
+    int fds[2] = {-1, -1};
+    FullPipe()
+    {
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        const QByteArray block(4096, 'x');
+        while (::write(fds[1], block.constData(), size_t(block.size())) > 0) {
+        }
+        ::fcntl(fds[1], F_SETFL, 0); // the description is shared: the child's writes block
+    }
+    ~FullPipe()
+    {
+        for (const int fd : fds)
+            if (fd >= 0)
+                ::close(fd);
+    }
+};
 
 } // namespace
 
@@ -51,9 +77,19 @@ private slots:
     void serverUnderAnotherName();
     void signalEndsAWaitingImport_data();
     void signalEndsAWaitingImport();
+    void writtenThenTheOutputFails_data();
+    void writtenThenTheOutputFails();
+    void signalAfterTheCommit_data();
+    void signalAfterTheCommit();
+    void exportIntoANodeNotOurs_data();
+    void exportIntoANodeNotOurs();
 
 private:
-    Run run(const QStringList& arguments, const QByteArray& input = {});
+    Run run(const QStringList& arguments, const QByteArray& input = {},
+            const std::function<void()>& inChild = {});
+    // A file that changes NFCE_PASTA_PDF to `folder`, so that importing it commits.
+    QString fileSetting(const QString& folder);
+    QString storedFolder() const { return SettingsRows::read(m_database).field("NFCE_PASTA_PDF").asString(); }
     QProcessEnvironment environment() const;
     QStringList copies() const
     {
@@ -65,9 +101,12 @@ private:
     QTemporaryDir m_home;
 };
 
-Run TestCommandsProcess::run(const QStringList& arguments, const QByteArray& input)
+Run TestCommandsProcess::run(const QStringList& arguments, const QByteArray& input,
+                             const std::function<void()>& inChild)
 {
     QProcess program;
+    if (inChild)
+        program.setChildProcessModifier(inChild);
     program.setProcessEnvironment(environment());
     program.setWorkingDirectory(m_home.path());
     program.start(m_program, arguments);
@@ -285,11 +324,202 @@ void TestCommandsProcess::signalEndsAWaitingImport()
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-                 QStringLiteral("pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
+                 QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), banco "
+                                "C:\\Vadudidore\\PDV\\BD\\DATPDV.FDB\n"
+                                "pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
                                 "confirmada não ficou no banco.\n")
                      .arg(name));
     }
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
+}
+
+QString TestCommandsProcess::fileSetting(const QString& folder)
+{
+    const QString path = m_home.filePath(QStringLiteral("pasta.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write("{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {\"NFCE_PASTA_PDF\": " +
+               QJsonDocument(QJsonObject{{"v", folder}}).toJson(QJsonDocument::Compact).mid(5).chopped(1) +
+               "}}");
+    return path;
+}
+
+// Once the import has committed, a standard output that cannot be written
+// still leaves the write in the database: exit 3, "gravado, mas", and where the
+// copy of the row as it was went.
+void TestCommandsProcess::writtenThenTheOutputFails_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full (>/dev/full)") << "full"
+                                       << "o disco está cheio";
+    QTest::newRow("closed (>&-)") << "closed"
+                                  << "a saída está fechada";
+    QTest::newRow("a pipe nobody reads any more") << "broken"
+                                                  << "quem lia a saída fechou o canal";
+}
+
+void TestCommandsProcess::writtenThenTheOutputFails()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString folder = QStringLiteral("F:\\saida-%1").arg(how);
+    const QString path = fileSetting(folder);
+    int reader[2] = {-1, -1};
+    QVERIFY(::pipe2(reader, O_CLOEXEC) == 0);
+    ::close(reader[0]); // nobody reads: a write gets EPIPE
+    const int brokenPipe = reader[1];
+    const int copiesBefore = copies().size();
+    const Run imported = run({"importar", path}, {}, [how, brokenPipe] {
+        if (how == QLatin1String("full")) {
+            const int fd = ::open("/dev/full", O_WRONLY);
+            ::dup2(fd, 1);
+        } else if (how == QLatin1String("closed")) {
+            ::close(1);
+        } else {
+            ::dup2(brokenPipe, 1);
+        }
+    });
+    ::close(brokenPipe);
+    QCOMPARE(storedFolder(), folder);
+    QCOMPARE(copies().size(), copiesBefore + 1);
+    const QString copy = m_home.filePath("dados/pdvconfig/copias/") + copies().last();
+    QCOMPARE(imported.err,
+             QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), banco "
+                            "C:\\Vadudidore\\PDV\\BD\\DATPDV.FDB\n"
+                            "pdvconfig: gravado, mas não foi possível escrever a saída: %1.\n"
+                            "pdvconfig: cópia do que havia antes: %2\n")
+                 .arg(reason, copy));
+    QCOMPARE(imported.exit, 3);
+}
+
+// A signal that arrives after the commit (here while the program waits to
+// print what it changed) ends it, and says the write stayed.
+void TestCommandsProcess::signalAfterTheCommit_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << "SIGTERM";
+    QTest::newRow("SIGINT") << int(SIGINT) << "SIGINT";
+    QTest::newRow("SIGHUP") << int(SIGHUP) << "SIGHUP";
+}
+
+void TestCommandsProcess::signalAfterTheCommit()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, name);
+    const QString folder = QStringLiteral("G:\\depois-%1").arg(name);
+    const QString path = fileSetting(folder);
+    const int copiesBefore = copies().size();
+    FullPipe output;
+    QVERIFY(output.fds[1] >= 0);
+    const int stdoutFd = output.fds[1];
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.setWorkingDirectory(m_home.path());
+    program.setChildProcessModifier([stdoutFd] { ::dup2(stdoutFd, 1); });
+    program.start(m_program, {"importar", path});
+    QVERIFY(program.waitForStarted());
+    // Committed, and stuck printing the changes into the full pipe.
+    QTRY_COMPARE_WITH_TIMEOUT(storedFolder(), folder, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copies().size(), copiesBefore + 1);
+    const QString copy = m_home.filePath("dados/pdvconfig/copias/") + copies().last();
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), banco "
+                            "C:\\Vadudidore\\PDV\\BD\\DATPDV.FDB\n"
+                            "pdvconfig: gravado, mas interrompido pelo sinal %1 antes do fim do comando.\n"
+                            "pdvconfig: cópia do que havia antes: %2\n")
+                 .arg(name, copy));
+    QCOMPARE(program.exitCode(), 3);
+}
+
+// exportar into what is not a regular file writes into it and leaves it what
+// it was: never renamed over, removed or given another mode.
+void TestCommandsProcess::exportIntoANodeNotOurs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link to a FIFO") << "link-to-fifo";
+    QTest::newRow("character device like /dev/null") << "device";
+    QTest::newRow("symbolic link to /dev/stdout") << "link-to-stdout";
+    QTest::newRow("/dev/fd/N") << "fd";
+}
+
+void TestCommandsProcess::exportIntoANodeNotOurs()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath("fila");
+    const QString device = dir.filePath("nulo");
+    const QString link = dir.filePath("atalho");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+    QVERIFY2(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0,
+             "making a character device needs root");
+    QVERIFY(::chmod(QFile::encodeName(device).constData(), 0666) == 0); // past the umask
+    QString target = kind == QLatin1String("fifo") ? fifo : device;
+    if (kind == QLatin1String("link-to-fifo")) {
+        QVERIFY(QFile::link(fifo, link));
+        target = link;
+    } else if (kind == QLatin1String("link-to-stdout")) {
+        QVERIFY(QFile::link("/dev/stdout", link));
+        target = link;
+    } else if (kind == QLatin1String("fd")) {
+        target = QStringLiteral("/dev/fd/7");
+    }
+    // The FIFO's reader, there before the writer; and a pipe as descriptor 7.
+    const int fifoReader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fifoReader >= 0);
+    int seven[2];
+    QVERIFY(::pipe2(seven, O_CLOEXEC) == 0);
+    const int sevenWriter = seven[1];
+    const Run exported = run({"exportar", target}, {}, [sevenWriter] {
+        if (sevenWriter == 7)
+            ::fcntl(7, F_SETFD, 0); // dup2 onto itself would leave it closing at exec
+        else
+            ::dup2(sevenWriter, 7);
+    });
+    ::close(seven[1]);
+    QByteArray written;
+    const int from = kind.contains(QLatin1String("fifo")) ? fifoReader : seven[0];
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(from, buffer, sizeof buffer)) > 0;)
+        written.append(buffer, qsizetype(n));
+    ::close(fifoReader);
+    ::close(seven[0]);
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+
+    if (kind == QLatin1String("link-to-stdout")) {
+        written = exported.out.toUtf8(); // the file itself, with no line after it
+    } else {
+        QCOMPARE(exported.out, QStringLiteral("Parâmetros exportados para %1.\n").arg(target));
+    }
+    if (kind != QLatin1String("device")) {
+        QCOMPARE(QJsonDocument::fromJson(written).object().value("colunas").toObject().size(), 91);
+    }
+    struct stat info;
+    QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &info) == 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QCOMPARE(int(info.st_mode & 07777), 0644);
+    QVERIFY(::lstat(QFile::encodeName(device).constData(), &info) == 0);
+    QVERIFY(S_ISCHR(info.st_mode));
+    QCOMPARE(info.st_rdev, makedev(1, 3));
+    QCOMPARE(int(info.st_mode & 07777), 0666);
+    if (QFileInfo::exists(link) || QFileInfo(link).isSymLink())
+        QVERIFY(QFileInfo(link).isSymLink());
+    // Nothing else was made beside them: no temporary file, no copy.
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             QFileInfo(link).isSymLink() ? 3 : 2);
+    // And the machine's own /dev/null, looked at only, is what it always was.
+    QVERIFY(::stat("/dev/null", &info) == 0);
+    QVERIFY(S_ISCHR(info.st_mode));
 }
 
 QTEST_GUILESS_MAIN(TestCommandsProcess)

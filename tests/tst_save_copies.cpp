@@ -118,7 +118,10 @@ void TestSaveCopies::copyBeforeSaveAndImportUndoesIt()
     const QByteArray kept = file.readAll();
     QCOMPARE(columnsText(kept),
              columnsText(store::writeSettingsFile(before, {}, QDateTime::currentDateTime())));
-    QVERIFY(kept.contains("\"origem\": {\"modo\": \"Firebird\", \"servidor\": \"localhost\"}"));
+    // Where the row was read: mode, server and the database's path.
+    QVERIFY2(kept.contains("\"origem\": {\"modo\": \"Firebird\", \"servidor\": \"localhost\", \"banco\": " +
+                           store::jsonLiteral(db::Value(database)) + "}"),
+             kept.left(300).constData());
 
     // Importing the copy undoes the save, to the byte.
     const store::ImportResult undone = importFile(database, copy);

@@ -60,6 +60,8 @@ private slots:
     void namesAreCaseBlind();
     void refused_data();
     void refused();
+    void numberTextKept_data();
+    void numberTextKept();
     void missingColumnIsNamed();
     void profilesOnAnotherServer();
 };
@@ -111,8 +113,8 @@ void TestSettingsFile::literal()
 void TestSettingsFile::fileHoldsTheCatalogueExactly()
 {
     const QDateTime at(QDate(2026, 12, 12), QTime(19, 40, 5), QTimeZone(-3 * 3600));
-    const QByteArray bytes =
-        store::writeSettingsFile(tableRow(), {QStringLiteral("Firebird"), QStringLiteral("localhost")}, at);
+    const QByteArray bytes = store::writeSettingsFile(
+        tableRow(), {QStringLiteral("Firebird"), QStringLiteral("localhost"), {}}, at);
     QJsonParseError error;
     const QJsonObject file = QJsonDocument::fromJson(bytes, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -146,14 +148,18 @@ void TestSettingsFile::readBackGivesTheSameValues()
     for (const store::FileColumn& column : file.columns) {
         const auto given = values.find(column.name);
         const db::Value expected = given == values.end() ? db::Value(QStringLiteral("v")) : given->second;
-        if (const auto* number = std::get_if<qint64>(&expected))
-            QCOMPARE(column.value.toInteger(), *number);
-        else if (const auto* decimal = std::get_if<db::Decimal>(&expected))
-            QCOMPARE(column.value.toString(), decimal->text);
-        else if (db::isNull(expected))
+        if (const auto* number = std::get_if<qint64>(&expected)) {
+            QVERIFY(column.value.isNumber());
+            QCOMPARE(column.value.text, QString::number(*number));
+        } else if (const auto* decimal = std::get_if<db::Decimal>(&expected)) {
+            QVERIFY(column.value.isString());
+            QCOMPARE(column.value.text, decimal->text);
+        } else if (db::isNull(expected)) {
             QVERIFY(column.value.isNull());
-        else
-            QCOMPARE(column.value.toString(), std::get<QString>(expected));
+        } else {
+            QVERIFY(column.value.isString());
+            QCOMPARE(column.value.text, std::get<QString>(expected));
+        }
     }
 }
 
@@ -193,6 +199,56 @@ void TestSettingsFile::refused_data()
     QTest::newRow("the table's key") << fileWith("\"ID\": 1") << "Coluna ID: não é uma coluna dos parâmetros";
     QTest::newRow("a column twice") << fileWith("\"QT_MESA\": \"1\", \"Qt_mesa\": \"2\"")
                                     << "aparece mais de uma vez no arquivo";
+    QTest::newRow("a column twice, apart")
+        << fileWith("\"QT_MESA\": \"1\", \"PERGUNTA_PLACA\": 0, \"qt_mesa\": \"2\"")
+        << "A chave \"qt_mesa\" aparece mais de uma vez no arquivo (também como \"QT_MESA\").";
+    // A key named twice is refused wherever it is: the last one would win
+    // silently, and a second "colunas": {} would import nothing.
+    QTest::newRow("\"colunas\" twice")
+        << QByteArray("{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {\"NFCE_UF\": \"SP\"}, "
+                      "\"colunas\": {}}")
+        << "A chave \"colunas\" aparece mais de uma vez no arquivo.";
+    QTest::newRow("\"formato\" twice, in another case")
+        << QByteArray("{\"formato\": \"pdvconfig-parametros/1\", \"Formato\": \"x\", \"colunas\": {}}")
+        << "A chave \"Formato\" aparece mais de uma vez no arquivo (também como \"formato\").";
+    QTest::newRow("a key twice in \"origem\"")
+        << QByteArray(
+               "{\"formato\": \"pdvconfig-parametros/1\", \"origem\": {\"modo\": \"a\", \"MODO\": \"b\"}, "
+               "\"colunas\": {}}")
+        << "A chave \"MODO\" aparece mais de uma vez no arquivo (também como \"modo\").";
+    QTest::newRow("a key twice deep in a list")
+        << QByteArray(
+               "{\"formato\": \"pdvconfig-parametros/1\", \"notas\": [{\"a\": [{\"b\": 1, \"B\": 2}]}], "
+               "\"colunas\": {}}")
+        << "A chave \"B\" aparece mais de uma vez no arquivo (também como \"b\").";
+    QTest::newRow("a column twice, in lower case")
+        << fileWith("\"NFCE_UF\": \"SP\", \"nfce_uf\": \"RJ\"")
+        << "A chave \"nfce_uf\" aparece mais de uma vez no arquivo (também como \"NFCE_UF\").";
+}
+
+void TestSettingsFile::numberTextKept_data()
+{
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("17 nines after the point") << QByteArray("0.99999999999999999") << "0.99999999999999999";
+    QTest::newRow("exponent") << QByteArray("1e0") << "1e0";
+    QTest::newRow("a fraction of zero") << QByteArray("5.0") << "5.0";
+    QTest::newRow("2^53 + 1") << QByteArray("9007199254740993") << "9007199254740993";
+    QTest::newRow("64-bit minimum") << QByteArray("-9223372036854775808") << "-9223372036854775808";
+    QTest::newRow("beyond 64 bits") << QByteArray("18446744073709551616") << "18446744073709551616";
+    QTest::newRow("many decimals") << QByteArray("12345678901234.5678") << "12345678901234.5678";
+}
+
+// Numbers are read from their text, never through a double: the text a column
+// checks is the text of the file.
+void TestSettingsFile::numberTextKept()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(QString, text);
+    const store::SettingsFile file = store::readSettingsFile(fileWith("\"NFCE_AMBIENTE\": " + literal));
+    QCOMPARE(file.columns.size(), std::size_t(1));
+    QVERIFY(file.columns[0].value.isNumber());
+    QCOMPARE(file.columns[0].value.text, text);
 }
 
 void TestSettingsFile::refused()

@@ -97,6 +97,8 @@ private slots:
     void emptyTableGetsANewRow();
     void serverUnderAnotherName_data();
     void serverUnderAnotherName();
+    void modePinned_data();
+    void modePinned();
 
 private:
     Run run(const QStringList& arguments, const QString& database, const QByteArray& input = {});
@@ -195,49 +197,29 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     QCOMPARE(SettingsRows::textBytes(back), SettingsRows::textBytes(source));
 }
 
+// What the table's own columns say, as the server reports them: a SMALLINT's
+// width, a column's character set and length, a NUMERIC's scale. The checks
+// themselves, every kind of refusal, are tst_import_validation's.
 void TestSettingsImport::badFileWritesNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
     // Each file changes NFCE_NUMERO first: it must not be written either.
     const QByteArray good = "\"NFCE_NUMERO\": \"999999\", ";
-    QTest::newRow("not JSON") << QByteArray("{\"formato\": ") << "O arquivo não é um JSON válido";
-    QTest::newRow("not this format") << QByteArray("{\"formato\": \"outro/1\", \"colunas\": {}}")
-                                     << "não é um arquivo de parâmetros do pdvconfig";
-    QTest::newRow("newer format") << QByteArray("{\"formato\": \"pdvconfig-parametros/2\", \"colunas\": {}}")
-                                  << "mais novo que o que este pdvconfig lê";
-    QTest::newRow("unknown column") << fileWith(good + "\"COR_DA_TELA\": 1")
-                                    << "Coluna COR_DA_TELA: não é uma coluna dos parâmetros do terminal.";
-    QTest::newRow("text for an integer") << fileWith(good + "\"NFCE_AMBIENTE\": \"1\"")
-                                         << "Coluna NFCE_AMBIENTE: espera um número inteiro; o arquivo traz "
-                                            "o texto \"1\".";
-    QTest::newRow("fraction for an integer") << fileWith(good + "\"NFCE_AMBIENTE\": 1.5")
-                                             << "Coluna NFCE_AMBIENTE: espera um número inteiro; o arquivo "
-                                                "traz 1.5.";
     QTest::newRow("integer beyond SMALLINT")
         << fileWith(good + "\"NFCE_FORMA_EMISSAO\": 70000")
         << "Coluna NFCE_FORMA_EMISSAO: o número 70000 não cabe na coluna "
            "(de -32768 a 32767).";
-    QTest::newRow("number for a text")
-        << fileWith(good + "\"NFCE_SERIE\": 1") << "Coluna NFCE_SERIE: espera um texto; o arquivo traz 1.";
-    QTest::newRow("null where the key is") << fileWith(good + "\"ID\": null") << "Coluna ID:";
     QTest::newRow("character outside WIN1252")
         << fileWith(good + "\"NFCE_PASTA_PDF\": \"C:\\\\PDF \\u03a9 ok\"")
         << "Coluna NFCE_PASTA_PDF: o texto tem caracteres que o conjunto de caracteres WIN1252 do banco não "
            "guarda (Ω).";
-    QTest::newRow("secret outside WIN1252 is not repeated")
-        << fileWith(good + "\"NFCE_TOKEN\": \"\\u03a9\"")
-        << "Coluna NFCE_TOKEN: o texto tem caracteres que o conjunto de caracteres WIN1252 do banco não "
-           "guarda (não mostrados).";
     QTest::newRow("text longer than its column") << fileWith(good + "\"NFCE_UF\": \"SP RJ\"")
                                                  << "Coluna NFCE_UF: o texto tem 5 caracteres e a coluna "
                                                     "guarda no máximo 4.";
     QTest::newRow("more decimal places than the column")
         << fileWith(good + "\"LIMITE_PRECO\": \"1.23456\"")
         << "Coluna LIMITE_PRECO: \"1.23456\" tem mais casas decimais do que as 4 da coluna.";
-    QTest::newRow("decimal as a fraction number")
-        << fileWith(good + "\"LIMITE_PRECO\": 1.5")
-        << "Coluna LIMITE_PRECO: espera um número decimal escrito como texto";
 }
 
 void TestSettingsImport::badFileWritesNothing()
@@ -296,6 +278,13 @@ void TestSettingsImport::compareExitCodes()
     compared = run({"comparar", m_work.filePath(QStringLiteral("nao-existe.json"))}, m_busy);
     QCOMPARE(compared.exit, 2);
     QVERIFY2(compared.err.contains("o arquivo não existe"), qPrintable(compared.err));
+
+    // A folder given for the file is said to be a folder.
+    compared = run({"comparar", m_work.path()}, m_busy);
+    QCOMPARE(compared.exit, 2);
+    QCOMPARE(compared.err,
+             QStringLiteral("pdvconfig: Não foi possível ler %1: é uma pasta, não um arquivo.\n")
+                 .arg(m_work.path()));
 }
 
 void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
@@ -383,11 +372,57 @@ void TestSettingsImport::serverUnderAnotherName()
     QCOMPARE(file.value("origem").toObject().value("modo").toString(), QStringLiteral("Firebird"));
     QCOMPARE(file.value("colunas").toObject().value("NFCE_NUMERO").toString(), QStringLiteral("000123"));
 
-    // A name nothing answers to: the Firebird stage's failure, and nothing else.
+    // A name nothing answers to: each stage tried, its outcome, the usual
+    // causes on a Firebird server, then the client's own text; nothing on stdout.
     const Run failed = run({"exportar", "-", "--servidor=nao-existe.invalid"}, m_busy);
     QCOMPARE(failed.exit, 2);
     QCOMPARE(failed.out, QString());
-    QVERIFY2(failed.err.startsWith("pdvconfig: "), qPrintable(failed.err));
+    QVERIFY2(failed.err.startsWith("pdvconfig: Nenhum banco do terminal respondeu. Tentativas:\n"
+                                   "- SQL Server nao-existe.invalid\\VURAZOV, banco DATPDV: não respondeu ("),
+             qPrintable(failed.err));
+    for (const QString& line :
+         {QStringLiteral("\n- SQL Server nao-existe.invalid\\SQLEXPRESS, banco DATPDV: não respondeu ("),
+          QStringLiteral("\n- Firebird em nao-existe.invalid (porta 3050), banco %1: não respondeu")
+              .arg(m_busy),
+          QStringLiteral(
+              "\n- o servidor Firebird não está rodando em nao-existe.invalid, ou não escuta a porta "
+              "3050;\n"),
+          QStringLiteral("não tem a linha de apelido \"%1 = /caminho/do/DATPDV.FDB\"").arg(m_busy),
+          QStringLiteral("\n- a senha de SYSDBA no servidor não é a que o programa usa.\n")})
+        QVERIFY2(failed.err.contains(line), qPrintable(line + u'\n' + failed.err));
+}
+
+void TestSettingsImport::modePinned_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("firebird") << "firebird" << 0 << reachedLine(m_busy);
+    // No SQL Server here; pinned, the command does not fall back to Firebird.
+    QTest::newRow("sqlserver")
+        << "sqlserver" << 2
+        << "pdvconfig: Nenhum banco do terminal respondeu (modo sqlserver). Tentativas:\n"
+           "- SQL Server LOCALHOST\\VURAZOV, banco DATPDV: não respondeu (";
+    QTest::newRow("unknown") << "mysql" << 2
+                             << "pdvconfig: Modo desconhecido: mysql; use firebird ou sqlserver. Veja "
+                                "pdvconfig --help.\n";
+}
+
+void TestSettingsImport::modePinned()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, exit);
+    QFETCH(QString, err);
+    const Run exported = run({"exportar", "-", "--modo", mode}, m_busy);
+    QCOMPARE(exported.exit, exit);
+    QVERIFY2(exported.err.startsWith(err), qPrintable(exported.err));
+    QVERIFY2(!exported.err.contains("Firebird") || mode == QLatin1String("firebird"),
+             qPrintable(exported.err));
+    if (exit == 0)
+        QCOMPARE(QJsonDocument::fromJson(exported.out.toUtf8()).object().value("origem").toObject(),
+                 QJsonObject({{"modo", "Firebird"}, {"servidor", "localhost"}, {"banco", m_busy}}));
+    else
+        QCOMPARE(exported.out, QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsImport)

@@ -1,0 +1,151 @@
+// The command line with no server: the table of commands drives the parser and
+// the help, so every command, option and exit code of the table shows in the
+// help, and a command that takes no argument, options of its own and exit
+// codes of its own (as a check for a monitoring system does) fits the same
+// table. Every refusal is our own Portuguese, ending with the pointer to --help.
+#include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
+#include "platform/app/Error.h"
+
+#include <QtTest>
+
+namespace {
+
+// The program's table plus a command shaped like a monitoring check: no
+// positional argument, a flag, a valued option, exit codes of its own.
+std::vector<cli::Command> tableWithACheck()
+{
+    std::vector<cli::Command> table = cli::commandTable();
+    cli::Command check;
+    check.name = QStringLiteral("conferir");
+    check.summary = QStringLiteral("confere o terminal");
+    check.options = {
+        {QStringLiteral("--json"), {}, QStringLiteral("o resultado em JSON")},
+        {QStringLiteral("--certificados"), QStringLiteral("PASTA"), QStringLiteral("onde olhar")},
+        {QStringLiteral("--servidor"), QStringLiteral("HOST"),
+         QStringLiteral("procura o banco do terminal em HOST em vez de localhost")}};
+    check.exits = {{0, QStringLiteral("OK")}, {3, QStringLiteral("UNKNOWN")}};
+    check.run = [](const cli::Invocation&, cli::Context&) { return 0; };
+    table.push_back(check);
+    return table;
+}
+
+// "command|argument|option=value,option=value", or the refusal's text.
+QString parsed(const QStringList& arguments)
+{
+    static const std::vector<cli::Command> table = tableWithACheck(); // the invocation points into it
+    try {
+        const cli::Invocation invocation = cli::parseCommandLine(arguments, table);
+        if (invocation.help || invocation.version)
+            return invocation.help ? QStringLiteral("help") : QStringLiteral("version");
+        QStringList options;
+        for (auto it = invocation.options.cbegin(); it != invocation.options.cend(); ++it)
+            options << it.key() + u'=' + it.value();
+        options.sort();
+        return invocation.command->name + u'|' + invocation.argument + u'|' + options.join(u',');
+    } catch (const pdv::Error& e) {
+        return e.message();
+    }
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void helpShowsTheWholeTable();
+    void helpOfACommandWithItsOwnOptionsAndExits();
+};
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("result");
+    const QString help = QStringLiteral(" Veja pdvconfig --help.");
+    QTest::newRow("a file") << QStringList{"exportar", "loja.json"} << "exportar|loja.json|";
+    QTest::newRow("\"-\" is a file") << QStringList{"importar", "-"} << "importar|-|";
+    QTest::newRow("\"--\" ends the options")
+        << QStringList{"comparar", "--", "--loja.json"} << "comparar|--loja.json|";
+    QTest::newRow("--opt value") << QStringList{"exportar", "x", "--servidor", "caixa2"}
+                                 << "exportar|x|--servidor=caixa2";
+    QTest::newRow("--opt=value, before the command")
+        << QStringList{"--modo=firebird", "exportar", "x"} << "exportar|x|--modo=firebird";
+    QTest::newRow("a value that looks like an option")
+        << QStringList{"exportar", "x", "--servidor", "-caixa"} << "exportar|x|--servidor=-caixa";
+    QTest::newRow("help anywhere") << QStringList{"exportar", "--help"} << "help";
+    QTest::newRow("version") << QStringList{"--version"} << "version";
+    QTest::newRow("a command without argument, a flag")
+        << QStringList{"conferir", "--json", "--certificados", "/etc/pdv"}
+        << "conferir||--certificados=/etc/pdv,--json=";
+
+    QTest::newRow("no command") << QStringList{"--servidor", "caixa1"} << "Falta o comando." + help;
+    QTest::newRow("unknown command") << QStringList{"exporta", "x"}
+                                     << "Comando desconhecido: exporta." + help;
+    QTest::newRow("missing argument")
+        << QStringList{"exportar"} << "Falta o ARQUIVO depois de exportar." + help;
+    QTest::newRow("argument too many") << QStringList{"exportar", "a", "b"} << "Argumento a mais: b." + help;
+    QTest::newRow("an argument where none is taken")
+        << QStringList{"conferir", "x"} << "Argumento a mais: x." + help;
+    QTest::newRow("unknown option") << QStringList{"exportar", "x", "--host", "h"}
+                                    << "Opção desconhecida: --host." + help;
+    QTest::newRow("unknown short option")
+        << QStringList{"exportar", "x", "-s"} << "Opção desconhecida: -s." + help;
+    QTest::newRow("missing value") << QStringList{"exportar", "x", "--servidor"}
+                                   << "Falta HOST depois de --servidor." + help;
+    QTest::newRow("a value for a flag")
+        << QStringList{"conferir", "--json=sim"} << "A opção --json não leva valor." + help;
+    QTest::newRow("another command's option")
+        << QStringList{"exportar", "x", "--json"} << "A opção --json não vale para exportar." + help;
+    QTest::newRow("another command's option, given first")
+        << QStringList{"--json", "exportar", "x"} << "A opção --json não vale para exportar." + help;
+    QTest::newRow("an option twice") << QStringList{"exportar", "x", "--servidor", "a", "--servidor=b"}
+                                     << "A opção --servidor aparece mais de uma vez." + help;
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, result);
+    QCOMPARE(parsed(arguments), result);
+}
+
+void TestCommandLine::helpShowsTheWholeTable()
+{
+    const QString help = cli::helpText(cli::commandTable());
+    QVERIFY(!cli::commandTable().empty());
+    for (const cli::Command& command : cli::commandTable()) {
+        const QString line = QStringLiteral("\n  %1 %2").arg(command.name, command.argument);
+        QVERIFY2(help.contains(line), qPrintable(line));
+        QVERIFY2(help.contains(command.summary), qPrintable(command.summary));
+        for (const cli::Option& option : command.options) {
+            QVERIFY2(help.contains(QStringLiteral("\n  %1 %2").arg(option.name, option.valueName)),
+                     qPrintable(option.name));
+            QVERIFY2(help.contains(option.help), qPrintable(option.help));
+        }
+        for (const cli::ExitCode& exit : command.exits) {
+            const QString code = QStringLiteral("\n  %1  %2\n").arg(exit.code).arg(exit.meaning);
+            QVERIFY2(help.contains(code), qPrintable(code));
+        }
+    }
+    // The window's own codes, too: 2 when there is no display.
+    QVERIFY(help.contains("\n  2  não há tela gráfica para a janela\n"));
+}
+
+void TestCommandLine::helpOfACommandWithItsOwnOptionsAndExits()
+{
+    const QString help = cli::helpText(tableWithACheck());
+    QVERIFY2(help.contains(QRegularExpression("\n  conferir +confere o terminal\n")), qPrintable(help));
+    QVERIFY2(help.contains(QRegularExpression("\n  --json +o resultado em JSON \\(só em conferir\\)\n")),
+             qPrintable(help));
+    // Shared by every command: said once, with no restriction.
+    QCOMPARE(help.count("--servidor HOST"), 1);
+    QVERIFY(help.contains("em vez de localhost\n"));
+    QVERIFY2(help.contains("\nCódigos de saída de exportar, comparar e importar:\n"), qPrintable(help));
+    QVERIFY2(help.contains("\nCódigos de saída de conferir:\n  0  OK\n  3  UNKNOWN\n"), qPrintable(help));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
