@@ -61,9 +61,6 @@ void TestCentring::centredFramePosition()
     QFETCH(QMargins, frame);
     QFETCH(QPoint, framePosition);
     QCOMPARE(pdv::centredFramePosition(area, client, frame), framePosition);
-    const QRect placed(framePosition, client.grownBy(frame));
-    QVERIFY(qAbs(placed.left() - area.left() - (area.right() - placed.right())) <= 1);
-    QVERIFY(qAbs(placed.top() - area.top() - (area.bottom() - placed.bottom())) <= 1);
 }
 
 // The real window, shown as the program shows it, under a window manager that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,6 +26,11 @@ public:
     // A certificate with its key packed as a PKCS #12 file (an A1 certificate),
     // imported the way a technician installs one: pk12util -i.
     void importPkcs12(const QString& nickname, const QString& subject, quint32 serial);
+
+    // The end of the certificate's validity as certutil itself reports it:
+    // certutil counts months by its own calendar rules, so this is the date
+    // the store holds, whatever day the test runs on.
+    QDateTime notAfter(const QString& nickname) const;
 
     // Runs an NSS tool and returns its output; throws when it fails.
     static QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
