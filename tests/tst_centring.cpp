@@ -99,7 +99,7 @@ int main(int argc, char* argv[])
 {
     XSession x;
     if (x.display().isEmpty())
-        qFatal("Xvfb could not be started");
+        qFatal("Xvfb could not be started: %s", qPrintable(x.serverErrors()));
     if (!x.startWindowManager())
         qFatal("the window manager (openbox) could not be started");
     g_x = &x;
