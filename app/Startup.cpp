@@ -17,5 +17,6 @@ void showMainWindow(TForm1& form)
 QString endedBySignalMessage(int signal)
 {
     const char* name = sigabbrev_np(signal);
-    return QStringLiteral("pdvconfig: encerrado pelo sinal SIG%1.").arg(QString::fromLatin1(name ? name : "?"));
+    return QStringLiteral("pdvconfig: encerrado pelo sinal SIG%1.")
+        .arg(QString::fromLatin1(name ? name : "?"));
 }

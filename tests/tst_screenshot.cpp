@@ -276,7 +276,8 @@ void TestScreenshot::startWindow(Process& window, const XSession& x, const QStri
     ready[0] = QStringLiteral("0x%1").arg(ready[0].toULongLong(), 0, 16);
 }
 
-void TestScreenshot::photograph(const XSession& x, const QString& what, const QString& file, const QSize& size)
+void TestScreenshot::photograph(const XSession& x, const QString& what, const QString& file,
+                                const QSize& size)
 {
     QFile::remove(file);
     QProcess import;
@@ -309,8 +310,7 @@ void TestScreenshot::eachPageOnARealXServer()
     QCOMPARE(ready[2].toInt(), (1024 - 628) / 2);
     QCOMPARE(ready[3].toInt(), 5);
 
-    photograph(x, QStringLiteral("root"), m_buildDir + QStringLiteral("/screenshot-screen.png"),
-               kScreen);
+    photograph(x, QStringLiteral("root"), m_buildDir + QStringLiteral("/screenshot-screen.png"), kScreen);
 
     const struct
     {

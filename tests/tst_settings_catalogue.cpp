@@ -4,8 +4,8 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "store/SettingsCatalogue.h"
-#include "ui/SettingsBinding.h"
 #include "support/FakeDialogs.h"
+#include "ui/SettingsBinding.h"
 
 #include <QSet>
 #include <QtTest>

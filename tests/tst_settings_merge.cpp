@@ -136,11 +136,14 @@ void TestSettingsMerge::columnAfterAnotherWrite_data()
     QTest::newRow("switch written by another program, left alone")
         << "WEB" << number(7) << number(0) << ControlValue(1) << ControlValue(1) << number(0) << false;
     QTest::newRow("NULL written over an empty text counts as another write")
-        << "HOST_POSTO" << text("") << null << ControlValue(QString()) << ControlValue(QString()) << null << false;
+        << "HOST_POSTO" << text("") << null << ControlValue(QString()) << ControlValue(QString()) << null
+        << false;
     QTest::newRow("empty text written over a NULL counts as another write")
-        << "HOST_POSTO" << null << text("") << ControlValue(QString()) << ControlValue(QString()) << text("") << false;
+        << "HOST_POSTO" << null << text("") << ControlValue(QString()) << ControlValue(QString()) << text("")
+        << false;
     QTest::newRow("a NULL left alone is written as the control's empty text")
-        << "HOST_POSTO" << null << null << ControlValue(QString()) << ControlValue(QString()) << text("") << true;
+        << "HOST_POSTO" << null << null << ControlValue(QString()) << ControlValue(QString()) << text("")
+        << true;
 }
 
 void TestSettingsMerge::columnAfterAnotherWrite()

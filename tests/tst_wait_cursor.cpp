@@ -84,8 +84,8 @@ void TestWaitCursor::backofficeTestResultBoxes_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("connected") << MariaDbTestDb::host() << MariaDbTestDb::database()
                                << int(FakeDialogs::Box::Information);
-    QTest::newRow("nothing listens there") << "127.0.0.2" << MariaDbTestDb::database()
-                                           << int(FakeDialogs::Box::Plain);
+    QTest::newRow("nothing listens there")
+        << "127.0.0.2" << MariaDbTestDb::database() << int(FakeDialogs::Box::Plain);
 }
 
 // "Testar" shows the wait cursor while the back-office client connects, and

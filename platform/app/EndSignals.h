@@ -43,7 +43,6 @@ public:
     void readPending();
 
 private:
-
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
     std::function<void(int)> m_onSignal;

@@ -95,10 +95,11 @@ store::ConnectionProfiles chainTo(const QString& path)
 
 int runningStatementsOn(const QString& path, const QString& table)
 {
-    const QString out = run(path, QStringLiteral("select 'running=' || count(*) from MON$STATEMENTS "
-                                                 "where MON$STATE = 1 and MON$ATTACHMENT_ID <> current_connection "
-                                                 "and upper(MON$SQL_TEXT) containing '%1';")
-                                      .arg(table.toUpper()));
+    const QString out =
+        run(path, QStringLiteral("select 'running=' || count(*) from MON$STATEMENTS "
+                                 "where MON$STATE = 1 and MON$ATTACHMENT_ID <> current_connection "
+                                 "and upper(MON$SQL_TEXT) containing '%1';")
+                      .arg(table.toUpper()));
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("running=(\\d+)")).match(out);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }

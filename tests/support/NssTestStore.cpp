@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QLocale>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -126,16 +126,19 @@ void NssTestStore::importPkcs12(const QString& nickname, const QString& subject,
 
 QDateTime NssTestStore::notAfter(const QString& nickname) const
 {
-    const QString listing = run(QStringLiteral("certutil"), {QStringLiteral("-L"), QStringLiteral("-n"), nickname,
-                                                             QStringLiteral("-d"), database()});
+    const QString listing = run(QStringLiteral("certutil"), {QStringLiteral("-L"), QStringLiteral("-n"),
+                                                             nickname, QStringLiteral("-d"), database()});
     // "Not After : Mon Mar 01 01:00:01 2027", always in UTC.
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Not After\\s*:\\s*(\\w{3} \\w{3} \\d{2} [\\d:]{8} \\d{4})")).match(listing);
+        QRegularExpression(QStringLiteral("Not After\\s*:\\s*(\\w{3} \\w{3} \\d{2} [\\d:]{8} \\d{4})"))
+            .match(listing);
     if (!match.hasMatch())
-        throw std::runtime_error(QStringLiteral("certutil -L gave no expiry date:\n%1").arg(listing).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("certutil -L gave no expiry date:\n%1").arg(listing).toStdString());
     QDateTime when = QLocale::c().toDateTime(match.captured(1), QStringLiteral("ddd MMM dd HH:mm:ss yyyy"));
     if (!when.isValid())
-        throw std::runtime_error(QStringLiteral("cannot read certutil's date %1").arg(match.captured(1)).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("cannot read certutil's date %1").arg(match.captured(1)).toStdString());
     when.setTimeZone(QTimeZone::UTC);
     return when;
 }
