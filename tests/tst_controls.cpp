@@ -298,9 +298,12 @@ void TestControls::focusGivenWhileAwayLeavesThePreviousInput()
     QCOMPARE(exits, 1);
 }
 
+// A combo box's click picks an item: see comboPickedFromListTakesFocus.
 void TestControls::clickGivesFocusWhateverThePolicy_data()
 {
-    exitSeesOwnColour_data();
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("memo") << "memo";
 }
 
 // The click itself gives the focus, also to an input the Tab key skips or one
@@ -311,14 +314,11 @@ void TestControls::clickGivesFocusWhateverThePolicy()
     Fixture f;
     QVERIFY(f.show());
     QWidget* input = f.input(kind);
-    // A click on the combo box's arrow picks an item (see
-    // comboPickedFromListTakesFocus); its text is clicked as an edit is.
-    QWidget* clicked = kind == QLatin1String("combo") ? f.combo->lineEdit() : input;
     for (const auto policy : {Qt::ClickFocus, Qt::TabFocus}) {
         input->setFocusPolicy(policy);
         f.button->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(f.button->hasFocus());
-        click(clicked);
+        click(input);
         QTRY_VERIFY(input->hasFocus());
         QCOMPARE(colorOf(input), kYellow);
     }

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <stdexcept>
 
 NssTestStore::NssTestStore() : m_home(QDir::tempPath() + QStringLiteral("/pdv-cert-home-XXXXXX"))
@@ -135,10 +134,10 @@ QDateTime NssTestStore::notAfter(const QString& nickname) const
     if (!match.hasMatch())
         throw std::runtime_error(
             QStringLiteral("certutil -L gave no expiry date:\n%1").arg(listing).toStdString());
-    QDateTime when = QLocale::c().toDateTime(match.captured(1), QStringLiteral("ddd MMM dd HH:mm:ss yyyy"));
+    const QDateTime when =
+        QLocale::c().toDateTime(match.captured(1), QStringLiteral("ddd MMM dd HH:mm:ss yyyy"));
     if (!when.isValid())
         throw std::runtime_error(
             QStringLiteral("cannot read certutil's date %1").arg(match.captured(1)).toStdString());
-    when.setTimeZone(QTimeZone::UTC);
-    return when;
+    return QDateTime(when.date(), when.time(), Qt::UTC);
 }
