@@ -3,6 +3,8 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 
+#include <cstring>
+
 void showMainWindow(TForm1& form)
 {
     pdv::Application::guard([&] { form.FormShow(); });
@@ -10,4 +12,11 @@ void showMainWindow(TForm1& form)
     if (pdv::Application::instance().terminated())
         return;
     form.showCentred();
+}
+
+QString endedBySignalMessage(int signal)
+{
+    const char* name = sigabbrev_np(signal);
+    return QStringLiteral("pdvconfig: encerrado pelo sinal SIG%1.")
+        .arg(QString::fromLatin1(name ? name : "?"));
 }

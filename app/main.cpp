@@ -69,11 +69,15 @@ int main(int argc, char* argv[])
     pdv::Application application(dialogs);
     // A logout, a shutdown or kill ends the program as "&Cancelar" does, also
     // while a message box or a picker is open.
-    pdv::EndSignals endSignals([&application](int) { application.terminateAll(); });
+    pdv::EndSignals endSignals([&application](int signal) {
+        std::fprintf(stderr, "%s\n", endedBySignalMessage(signal).toUtf8().constData());
+        application.terminateAll();
+    });
 
     TForm1 Form1;
     showMainWindow(Form1);
     if (!application.terminated())
         QApplication::exec();
+    endSignals.readPending();
     return 0; // every ending (save, cancel, any close request, a signal) exits with 0
 }

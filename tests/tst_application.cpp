@@ -18,7 +18,7 @@ private slots:
     void errorBoxUsesExecutableNameAsCaption();
     void nestedFailureRaisedByUserShowsOneBox();
     void failingHandlerKeepsWhatItDidBefore();
-    void terminateRequestsEnd();
+    void terminateEndsTheMainLoop();
 };
 
 void TestApplication::finalStop_data()
@@ -119,12 +119,19 @@ void TestApplication::failingHandlerKeepsWhatItDidBefore()
     QCOMPARE(dialogs.errors(), QStringList{"segunda etapa."});
 }
 
-void TestApplication::terminateRequestsEnd()
+// The request ends the main loop once control returns to it, and main() then
+// sees it. A loop that went on would be ended by the guard with another code.
+void TestApplication::terminateEndsTheMainLoop()
 {
     FakeDialogs dialogs;
     pdv::Application app(dialogs);
     QVERIFY(!app.terminated());
-    app.terminate();
+    QTimer::singleShot(0, qApp, [&app] { app.terminate(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(30000);
+    QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(app.terminated());
 }
 

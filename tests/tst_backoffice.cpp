@@ -43,6 +43,7 @@ private slots:
     void linesInOrderAsTypedAndNothingEarlierSurvives();
     void failureAfterSuccessDisconnects();
     void testarButtonOnTheWindow();
+    void testarClickedOnItsPage();
 };
 
 void TestBackoffice::initTestCase()
@@ -201,6 +202,29 @@ void TestBackoffice::testarButtonOnTheWindow()
     QVERIFY(!form.ConTeste->isConnected());
     QCOMPARE(form.edit_server->text(), QStringLiteral("servidor-inexistente.invalid"));
     QCOMPARE(form.edit_caminho->text(), MariaDbTestDb::database());
+}
+
+// Clicked with the mouse on its page, as the technician does: a database the
+// server does not have is told in the test's own box, in the client's words.
+void TestBackoffice::testarClickedOnItsPage()
+{
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    TForm1 form;
+    form.PG->setCurrentIndex(5);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.edit_server->setText(MariaDbTestDb::host());
+    form.edit_caminho->setText(QStringLiteral("pdv_layout_no_such_database"));
+
+    QTest::mouseClick(form.btnTestarCon, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes[0].kind, FakeDialogs::Box::Plain);
+    const QString expected = Failure + QStringLiteral("Access denied for user 'rivuviz_web'@'localhost' to "
+                                                      "database 'pdv_layout_no_such_database'");
+    QVERIFY2(dialogs.boxes[0].text.startsWith(expected), qPrintable(dialogs.boxes[0].text));
+    QVERIFY(!form.ConTeste->isConnected());
 }
 
 QTEST_MAIN(TestBackoffice)

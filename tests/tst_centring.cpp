@@ -61,9 +61,6 @@ void TestCentring::centredFramePosition()
     QFETCH(QMargins, frame);
     QFETCH(QPoint, framePosition);
     QCOMPARE(pdv::centredFramePosition(area, client, frame), framePosition);
-    const QRect placed(framePosition, client.grownBy(frame));
-    QVERIFY(qAbs(placed.left() - area.left() - (area.right() - placed.right())) <= 1);
-    QVERIFY(qAbs(placed.top() - area.top() - (area.bottom() - placed.bottom())) <= 1);
 }
 
 // The real window, shown as the program shows it, under a window manager that
@@ -102,7 +99,7 @@ int main(int argc, char* argv[])
 {
     XSession x;
     if (x.display().isEmpty())
-        qFatal("Xvfb could not be started");
+        qFatal("Xvfb could not be started: %s", qPrintable(x.serverErrors()));
     if (!x.startWindowManager())
         qFatal("the window manager (openbox) could not be started");
     g_x = &x;

@@ -104,21 +104,20 @@ void TestCertStore::chosenCertificateGivesItsSerial_data()
     QTest::addColumn<QString>("nickname");
     QTest::addColumn<QString>("issuedTo");
     QTest::addColumn<QString>("serial");
-    QTest::addColumn<int>("validMonths");
 
     // DER keeps a zero byte before a first byte with its high bit set: 40000 is 00 9C 40.
     QTest::newRow("leading zero byte") << "Loja Teste"
                                        << "LOJA TESTE LTDA:12345678000199"
-                                       << "009C40" << 24;
+                                       << "009C40";
     QTest::newRow("one byte") << "Um"
                               << "Serial Um"
-                              << "01" << 6;
+                              << "01";
     QTest::newRow("four bytes") << "Maior"
                                 << "Serial Maior"
-                                << "7FFFFFFF" << 12;
+                                << "7FFFFFFF";
     QTest::newRow("installed from a PKCS #12 file") << "A1 Importado"
                                                     << "Certificado A1:98765432000110"
-                                                    << "009A" << -1;
+                                                    << "009A";
 }
 
 void TestCertStore::chosenCertificateGivesItsSerial()
@@ -126,7 +125,6 @@ void TestCertStore::chosenCertificateGivesItsSerial()
     QFETCH(QString, nickname);
     QFETCH(QString, issuedTo);
     QFETCH(QString, serial);
-    QFETCH(int, validMonths);
 
     FakeDialogs dialogs;
     QString title;
@@ -150,13 +148,14 @@ void TestCertStore::chosenCertificateGivesItsSerial()
     QCOMPARE(shown.issuedTo, issuedTo);
     QCOMPARE(input.text(), serial);
     QCOMPARE(selector.numeroSerie(), serial);
-    if (validMonths > 0) {
-        // certutil counts the months from now, in UTC.
-        const QDate expected = QDateTime::currentDateTimeUtc().date().addMonths(validMonths);
-        QVERIFY2(qAbs(shown.expires.daysTo(expected)) <= 1, qPrintable(shown.expires.toString(Qt::ISODate)));
-    } else {
-        QVERIFY(shown.expires > QDate::currentDate());
+    // The date the chooser shows is the certificate's own, in local time.
+    QDateTime notAfter;
+    try {
+        notAfter = m_store.notAfter(nickname);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
     }
+    QCOMPARE(shown.expires, notAfter.toLocalTime().date());
 }
 
 void TestCertStore::cancelEmptiesTheInput()

@@ -211,7 +211,16 @@ void TestCommandsProcess::exportToOutputAndFile()
     QCOMPARE(modeOf(m_home.filePath("loja.json")), 0600);
     QFile written(m_home.filePath("loja.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll().right(400), exported.out.toUtf8().right(400)); // the same row
+    // The same file as on standard output, byte for byte, but for the time of
+    // each export.
+    const QRegularExpression time(QStringLiteral("\"exportado_em\": \"[^\"\\n]+\""));
+    QString toFile = QString::fromUtf8(written.readAll());
+    QString toOutput = exported.out;
+    QCOMPARE(toFile.count(time), 1);
+    QCOMPARE(toOutput.count(time), 1);
+    toFile.replace(time, QStringLiteral("\"exportado_em\": \"\""));
+    toOutput.replace(time, QStringLiteral("\"exportado_em\": \"\""));
+    QCOMPARE(toFile, toOutput);
 }
 
 void TestCommandsProcess::compareImportAndUndo()
@@ -314,8 +323,10 @@ void TestCommandsProcess::signalEndsAWaitingImport()
         program.setWorkingDirectory(m_home.path());
         program.start(m_program, {"importar", "sinal.json"});
         QVERIFY(program.waitForStarted());
-        // The copy is kept just before the write, which then waits for the row.
+        // The copy is kept just before the write, which then waits for the row
+        // on the server: the signal comes while it waits.
         QTRY_COMPARE_WITH_TIMEOUT(copies().size(), copiesBefore + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(FirebirdTestDb::runningStatementsOn(m_database, "PARAMETROS"), 1, 20000);
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));

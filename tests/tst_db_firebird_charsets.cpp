@@ -279,7 +279,8 @@ void TestDbFirebirdCharsets::lengthInCharacters_data()
 
 // Whatever the set, the limit is the column's declared number of characters,
 // though a UTF8 column holds four bytes for each: a text that fills it is
-// written, one character more is refused before anything is sent.
+// written, one character more is refused and leaves nothing of itself in the
+// row, so that a write that follows stores the values as they were.
 void TestDbFirebirdCharsets::lengthInCharacters()
 {
     QFETCH(QString, charset);
@@ -301,8 +302,10 @@ void TestDbFirebirdCharsets::lengthInCharacters()
         errorOf([&] { query.field(QStringLiteral("v")).setAsString(QString(101, u'ã')); }),
         QStringLiteral(
             "O texto do campo 'V' tem 101 caracteres, mas o campo aceita no máximo 100; nada foi gravado."));
+    query.post();
     QCOMPARE(DbFixture::dump(path, QStringLiteral("texts")), before);
 
+    query.edit();
     query.field(QStringLiteral("c")).setAsString(QString(20, u'ç'));
     query.field(QStringLiteral("v")).setAsString(QString(100, u'ã'));
     query.post();

@@ -389,6 +389,7 @@ void TestDbFirebirdTypes::write()
                         QStringLiteral("delete from kinds;\n"
                                        "insert into kinds values (1, 1, 99, 1, 1, 1, 'x', 'x', 'x', 1, "
                                        "'2000-01-01', '2000-01-01', true);"));
+    const QString before = probe(m_path, column);
     db::Query query(m_connection, QStringLiteral("QKinds"));
     query.setSql(QStringLiteral("select * from kinds"));
     query.open();
@@ -400,10 +401,10 @@ void TestDbFirebirdTypes::write()
             query.field(column).setAsString(written);
     });
     QCOMPARE(raised, error);
-    if (!error.isNull())
-        return;
+    // A refused value leaves the column as it was: a write that follows
+    // stores the old value, not part of the new one.
     query.post();
-    QCOMPARE(probe(m_path, column), stored);
+    QCOMPARE(probe(m_path, column), error.isNull() ? stored : before);
 }
 
 QTEST_GUILESS_MAIN(TestDbFirebirdTypes)

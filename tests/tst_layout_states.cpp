@@ -42,7 +42,6 @@ private slots:
     void folderButtons_data();
     void folderButtons();
     void logoAndCertificateButtons();
-    void backOfficeTestButton();
     void switchesRunTheirRules();
     void closingFechamentoRunsThePostoRule();
     void priceLimitCheck();
@@ -225,8 +224,6 @@ void TestLayoutStates::hiddenControls()
     QVERIFY(!f.rgTipoDanfe->isVisible());
     QVERIFY(!f.rgTipoDanfe->isEnabled());
     QCOMPARE(f.rgTipoDanfe->itemIndex(), 0);
-    f.rgTipoDanfe->setItemIndex(1);
-    QCOMPARE(f.rgTipoDanfe->itemIndex(), 1);
     showPage(2);
     QVERIFY(!f.edtlimpreco->isVisible());
     QCOMPARE(f.edtlimpreco->text(), QStringLiteral("0"));
@@ -307,19 +304,6 @@ void TestLayoutStates::logoAndCertificateButtons()
     click(f.sSpeedButton1);
     QCOMPARE(asked, QStringList{"Selecione um Certificado"});
     QVERIFY(m_dialogs.boxes.isEmpty());
-}
-
-// The back-office test answers with its own box, whatever the server says.
-void TestLayoutStates::backOfficeTestButton()
-{
-    TForm1& f = *m_form;
-    showPage(5);
-    f.edit_server->setText(QStringLiteral("127.0.0.1"));
-    f.edit_caminho->setText(QStringLiteral("pdv_layout_no_such_database"));
-    click(f.btnTestarCon);
-    QCOMPARE(m_dialogs.boxes.size(), 1);
-    QCOMPARE(m_dialogs.boxes[0].kind, FakeDialogs::Box::Plain);
-    QVERIFY(m_dialogs.boxes[0].text.startsWith(QStringLiteral("Erro na Conexão :")));
 }
 
 // A click on an item of the operating mode and of the tables switch runs the

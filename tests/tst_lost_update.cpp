@@ -98,14 +98,8 @@ void TestLostUpdate::modeSwitchTakesANewSnapshot()
         SettingsDb::create("lost_update_switch_a", "update PARAMETROS set NFCE_NUMERO = '42';");
     const QString firebird =
         SettingsDb::create("lost_update_switch_b", "update PARAMETROS set NFCE_NUMERO = '77';");
-    DriverLog log;
-    log.answeringSqlServer = store::defaultProfiles().namedInstance.value(1).second;
-    log.standInPath = sqlServer;
-    TForm1Setup setup;
-    setup.drivers = recordingDrivers(log);
-    setup.profiles = FirebirdTestDb::chainTo(firebird);
-    TForm1 form(setup);
-    pdv::Application::guard([&] { form.FormShow(); });
+    SettingsDb::TwoDatabaseWindow window(sqlServer, firebird);
+    TForm1& form = *window.form;
     QCOMPARE(form.NFCeNumero->text(), QStringLiteral("42"));
 
     form.rg_modo_conexao->button(1)->click();

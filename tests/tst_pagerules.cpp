@@ -203,12 +203,18 @@ void TestPageRules::clickingSelectedItemChangesNothing()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     click(form.rg_mesa, 1);
+    QVERIFY(!form.PG->isPageAvailable(3));
     int runs = 0;
-    form.rg_mesa->onClick = [&] { ++runs; };
+    const auto rule = form.rg_mesa->onClick;
+    form.rg_mesa->onClick = [&] {
+        ++runs;
+        rule();
+    };
+    // Offered against the switch: the rule, had it run, would withdraw it.
     form.PG->setPageAvailable(3, true);
     click(form.rg_mesa, 1);
     QCOMPARE(runs, 0);
-    QVERIFY(form.PG->isPageAvailable(3));
+    QVERIFY(form.PG->isTabEnabled(3));
 }
 
 void TestPageRules::userTogglesPriceLimit()

@@ -43,13 +43,10 @@ void TestProcess::ending()
     // A switch stored out of range: only a save normalises it.
     FirebirdTestDb::run(database, "update PARAMETROS set WEB = 7;");
     XSession x;
-    QVERIFY2(!x.display().isEmpty(), "Xvfb could not be started");
+    QVERIFY2(!x.display().isEmpty(), qPrintable(x.serverErrors()));
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(x.environment());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(m_program, {});
     QVERIFY(program.waitForStarted());

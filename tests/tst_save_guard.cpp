@@ -48,14 +48,8 @@ void TestSaveGuard::incompleteLoadRefusesSaving()
         SettingsDb::create("set_guard_firebird", "update parametros set NFCE_NUMERO = '42';");
     const Row sqlServerBefore = SettingsDb::onlyRow(sqlServer);
     const Row firebirdBefore = SettingsDb::onlyRow(firebird);
-    DriverLog log;
-    log.answeringSqlServer = store::defaultProfiles().namedInstance.value(1).second;
-    log.standInPath = sqlServer;
-    TForm1Setup setup;
-    setup.drivers = recordingDrivers(log);
-    setup.profiles = FirebirdTestDb::chainTo(firebird);
-    TForm1 form(setup);
-    pdv::Application::guard([&] { form.FormShow(); });
+    SettingsDb::TwoDatabaseWindow window(sqlServer, firebird);
+    TForm1& form = *window.form;
     QCOMPARE(m_dialogs->errors(), QStringList{"QBuscaPara: Field 'WEB' not found."});
     QCOMPARE(form.rg_modo_conexao->itemIndex(), 0);
     QCOMPARE(form.NFCeNumero->text(), QStringLiteral("000123"));
@@ -87,14 +81,8 @@ void TestSaveGuard::failedModeSwitchRefusesSaving()
 {
     const QString sqlServer = SettingsDb::create("set_guard_switch");
     const Row before = SettingsDb::onlyRow(sqlServer);
-    DriverLog log;
-    log.answeringSqlServer = store::defaultProfiles().namedInstance.value(1).second;
-    log.standInPath = sqlServer;
-    TForm1Setup setup;
-    setup.drivers = recordingDrivers(log);
-    setup.profiles = FirebirdTestDb::chainTo(QString());
-    TForm1 form(setup);
-    pdv::Application::guard([&] { form.FormShow(); });
+    SettingsDb::TwoDatabaseWindow window(sqlServer, QString());
+    TForm1& form = *window.form;
     QCOMPARE(m_dialogs->errors().join(u'|'), QString());
 
     form.rg_modo_conexao->button(1)->click();

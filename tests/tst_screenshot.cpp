@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
+#include "support/XSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -28,6 +29,9 @@
 #include <functional>
 
 namespace {
+
+// Taller than the window's own screen in the other X tests: every page shows whole.
+const QSize kScreen(1280, 1024);
 
 QString rectText(const QRect& r)
 {
@@ -234,35 +238,6 @@ public:
 
 } // namespace
 
-// A private X server for one test: -displayfd picks a free display and tells its
-// number once the server accepts clients.
-struct XServer
-{
-    Process xvfb;
-    QString display;
-
-    bool start()
-    {
-        xvfb.process.start(QStringLiteral("Xvfb"),
-                           {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb.process.waitForStarted(10000))
-            return false;
-        const QString number = xvfb.readLine();
-        if (number.isEmpty())
-            return false;
-        display = u':' + number;
-        return true;
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        return environment;
-    }
-};
-
 class TestScreenshot : public QObject
 {
     Q_OBJECT
@@ -275,9 +250,9 @@ private slots:
 private:
     // Starts the window on the X server; fills `ready` with the fields of its
     // "ready" line (window id, left, top, page on view).
-    void startWindow(Process& window, const XServer& x, const QStringList& arguments, QStringList& ready);
+    void startWindow(Process& window, const XSession& x, const QStringList& arguments, QStringList& ready);
     // Photographs one window (or "root") with ImageMagick and checks the picture.
-    void photograph(const XServer& x, const QString& what, const QString& file, const QSize& size);
+    void photograph(const XSession& x, const QString& what, const QString& file, const QSize& size);
 
     QString m_buildDir;
 };
@@ -287,7 +262,7 @@ void TestScreenshot::initTestCase()
     m_buildDir = qEnvironmentVariable("PDV_BUILD_DIR", QCoreApplication::applicationDirPath());
 }
 
-void TestScreenshot::startWindow(Process& window, const XServer& x, const QStringList& arguments,
+void TestScreenshot::startWindow(Process& window, const XSession& x, const QStringList& arguments,
                                  QStringList& ready)
 {
     window.process.setProcessEnvironment(x.environment());
@@ -301,7 +276,8 @@ void TestScreenshot::startWindow(Process& window, const XServer& x, const QStrin
     ready[0] = QStringLiteral("0x%1").arg(ready[0].toULongLong(), 0, 16);
 }
 
-void TestScreenshot::photograph(const XServer& x, const QString& what, const QString& file, const QSize& size)
+void TestScreenshot::photograph(const XSession& x, const QString& what, const QString& file,
+                                const QSize& size)
 {
     QFile::remove(file);
     QProcess import;
@@ -322,8 +298,8 @@ void TestScreenshot::photograph(const XServer& x, const QString& what, const QSt
 // The window as created, each page in turn.
 void TestScreenshot::eachPageOnARealXServer()
 {
-    XServer x;
-    QVERIFY2(x.start(), qPrintable(x.xvfb.process.readAllStandardError()));
+    XSession x(kScreen);
+    QVERIFY2(!x.display().isEmpty(), qPrintable(x.serverErrors()));
     Process window;
     QStringList ready;
     startWindow(window, x, {}, ready);
@@ -334,8 +310,7 @@ void TestScreenshot::eachPageOnARealXServer()
     QCOMPARE(ready[2].toInt(), (1024 - 628) / 2);
     QCOMPARE(ready[3].toInt(), 5);
 
-    photograph(x, QStringLiteral("root"), m_buildDir + QStringLiteral("/screenshot-screen.png"),
-               QSize(1280, 1024));
+    photograph(x, QStringLiteral("root"), m_buildDir + QStringLiteral("/screenshot-screen.png"), kScreen);
 
     const struct
     {
@@ -363,8 +338,8 @@ void TestScreenshot::eachPageOnARealXServer()
 // page is brought into view first, so that nothing waits for a page to show.
 void TestScreenshot::radioItemsShowWhole()
 {
-    XServer x;
-    QVERIFY2(x.start(), qPrintable(x.xvfb.process.readAllStandardError()));
+    XSession x(kScreen);
+    QVERIFY2(!x.display().isEmpty(), qPrintable(x.serverErrors()));
     Process window;
     QStringList ready;
     startWindow(window, x, {}, ready);
@@ -396,8 +371,8 @@ void TestScreenshot::loadedWindow()
     const QString database = FirebirdTestDb::create(QStringLiteral("layout_screenshot"),
                                                     FirebirdTestDb::sqlFile("terminal_schema.sql") +
                                                         FirebirdTestDb::sqlFile("terminal_sample.sql"));
-    XServer x;
-    QVERIFY2(x.start(), qPrintable(x.xvfb.process.readAllStandardError()));
+    XSession x(kScreen);
+    QVERIFY2(!x.display().isEmpty(), qPrintable(x.serverErrors()));
     Process window;
     QStringList ready;
     startWindow(window, x, {database}, ready);

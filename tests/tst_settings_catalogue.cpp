@@ -21,7 +21,7 @@ private slots:
     void loadOrderNamesEveryColumnOnce();
     void saveOrderNamesEveryColumnOnce();
     void priceLimitIsLoadedLast();
-    void controlsExistUnderTheirNames();
+    void controlsExistOnceUnderTheirNames();
     void controlsAreOfTheirEncodingsKind();
     void indexedItemsAreTheRecordsItems();
     void captionsAndPagesAreTheWindows();
@@ -93,7 +93,7 @@ void TestSettingsCatalogue::priceLimitIsLoadedLast()
     QCOMPARE(store::loadOrder().at(83), QStringLiteral("NFCE_SAT"));
 }
 
-void TestSettingsCatalogue::controlsExistUnderTheirNames()
+void TestSettingsCatalogue::controlsExistOnceUnderTheirNames()
 {
     FakeDialogs dialogs;
     pdv::Application app(dialogs);
@@ -101,8 +101,9 @@ void TestSettingsCatalogue::controlsExistUnderTheirNames()
     for (const store::Column& c : store::catalogue()) {
         QWidget* control = ui::controlOf(form, c);
         QVERIFY2(control, c.controlName);
-        QCOMPARE(control->objectName(), QString::fromUtf8(c.controlName));
-        QCOMPARE(form.findChild<QWidget*>(QString::fromUtf8(c.controlName)), control);
+        // A second control of the same name would leave loading and saving
+        // with whichever one the search meets first.
+        QCOMPARE(form.findChildren<QWidget*>(QString::fromUtf8(c.controlName)).size(), 1);
     }
 }
 

@@ -116,6 +116,7 @@ void TestSettingsMerge::columnAfterAnotherWrite_data()
     QTest::addColumn<ControlValue>("controlAfterLoad");
     QTest::addColumn<ControlValue>("controlAtSave");
     QTest::addColumn<db::Value>("expected");
+    QTest::addColumn<bool>("sent"); // whether the save's write carries the column
 
     const auto text = [](const char* s) { return db::Value(QString::fromUtf8(s)); };
     const auto number = [](qint64 n) { return db::Value(n); };
@@ -123,23 +124,26 @@ void TestSettingsMerge::columnAfterAnotherWrite_data()
 
     QTest::newRow("invoice number advanced by the till, left alone")
         << "NFCE_NUMERO" << text("000123") << text("000131") << ControlValue(QStringLiteral("000123"))
-        << ControlValue(QStringLiteral("000123")) << text("000131");
+        << ControlValue(QStringLiteral("000123")) << text("000131") << false;
     QTest::newRow("invoice number changed by the technician only")
         << "NFCE_NUMERO" << text("000123") << text("000123") << ControlValue(QStringLiteral("000123"))
-        << ControlValue(QStringLiteral("000200")) << text("000200");
+        << ControlValue(QStringLiteral("000200")) << text("000200") << true;
     QTest::newRow("invoice number changed by both: the technician wins")
         << "NFCE_NUMERO" << text("000123") << text("000131") << ControlValue(QStringLiteral("000123"))
-        << ControlValue(QStringLiteral("000200")) << text("000200");
+        << ControlValue(QStringLiteral("000200")) << text("000200") << true;
     QTest::newRow("nobody wrote: an out-of-range switch is normalised")
-        << "WEB" << number(7) << number(7) << ControlValue(1) << ControlValue(1) << number(1);
+        << "WEB" << number(7) << number(7) << ControlValue(1) << ControlValue(1) << number(1) << true;
     QTest::newRow("switch written by another program, left alone")
-        << "WEB" << number(7) << number(0) << ControlValue(1) << ControlValue(1) << number(0);
+        << "WEB" << number(7) << number(0) << ControlValue(1) << ControlValue(1) << number(0) << false;
     QTest::newRow("NULL written over an empty text counts as another write")
-        << "HOST_POSTO" << text("") << null << ControlValue(QString()) << ControlValue(QString()) << null;
+        << "HOST_POSTO" << text("") << null << ControlValue(QString()) << ControlValue(QString()) << null
+        << false;
     QTest::newRow("empty text written over a NULL counts as another write")
-        << "HOST_POSTO" << null << text("") << ControlValue(QString()) << ControlValue(QString()) << text("");
+        << "HOST_POSTO" << null << text("") << ControlValue(QString()) << ControlValue(QString()) << text("")
+        << false;
     QTest::newRow("a NULL left alone is written as the control's empty text")
-        << "HOST_POSTO" << null << null << ControlValue(QString()) << ControlValue(QString()) << text("");
+        << "HOST_POSTO" << null << null << ControlValue(QString()) << ControlValue(QString()) << text("")
+        << true;
 }
 
 void TestSettingsMerge::columnAfterAnotherWrite()
@@ -150,6 +154,7 @@ void TestSettingsMerge::columnAfterAnotherWrite()
     QFETCH(ControlValue, controlAfterLoad);
     QFETCH(ControlValue, controlAtSave);
     QFETCH(db::Value, expected);
+    QFETCH(bool, sent);
 
     Session s;
     s.table.at(column) = loaded;
@@ -162,6 +167,13 @@ void TestSettingsMerge::columnAfterAnotherWrite()
 
     QCOMPARE(s.table.at(column), expected);
     QCOMPARE(s.table.posts.size(), std::size_t(1));
+    // An empty text and the empty text the control gives are the same value:
+    // only the write itself shows whether another program's was kept.
+    const db::RowWrite& write = s.table.posts.front();
+    bool carried = false;
+    for (const auto& [index, value] : write.changes)
+        carried = carried || write.columns.at(std::size_t(index)).name == column;
+    QCOMPARE(carried, sent);
 }
 
 void TestSettingsMerge::withoutLoadedSettingsEveryColumnIsWritten()

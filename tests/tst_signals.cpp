@@ -3,6 +3,8 @@
 // written, exit code 0), with the window loaded, while an error box is open,
 // and while a save waits for the row. The Firebird client's own handlers, which
 // would shut the connection down and let the process run on, never get them.
+// The program names the signal on standard error: the ending was the signal's,
+// also where a finished save would have ended the program all the same.
 #include "support/FirebirdTestDb.h"
 #include "support/RowLock.h"
 #include "support/XSession.h"
@@ -15,18 +17,6 @@
 #include <csignal>
 
 namespace {
-
-// Statements of other attachments that are running now: an update waiting for
-// a locked row is one of them.
-int runningUpdates(const QString& database)
-{
-    const QString out =
-        FirebirdTestDb::run(database, "select 'running=' || count(*) from MON$STATEMENTS "
-                                      "where MON$STATE = 1 and MON$ATTACHMENT_ID <> current_connection "
-                                      "and lower(MON$SQL_TEXT) starting with 'update';");
-    const qsizetype at = out.indexOf(QStringLiteral("running="));
-    return at < 0 ? -1 : out.mid(at + 8).section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toInt();
-}
 
 // The threads of a process that would let one of these signals run a handler.
 QStringList threadsNotBlocking(qint64 pid, const QList<int>& signalNumbers)
@@ -72,6 +62,7 @@ void TestSignals::initTestCase()
 void TestSignals::endsAsCancelDoes_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("storedAfter");
 
@@ -79,18 +70,18 @@ void TestSignals::endsAsCancelDoes_data()
         {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& [number, name] : signalNumbers) {
         // Loaded and idle: nothing is written.
-        QTest::addRow("%s, window loaded", name) << number << "loaded"
+        QTest::addRow("%s, window loaded", name) << number << name << "loaded"
                                                  << "WEB=7 OBS=criado pelo banco";
         // The show sequence failed: its error box is open before the window,
         // before the main loop runs.
-        QTest::addRow("%s, error box of a failed start", name) << number << "start error"
+        QTest::addRow("%s, error box of a failed start", name) << number << name << "start error"
                                                                << "WEB=7 OBS=criado pelo banco";
         // "&Salvar" gave up on a row another program holds: its error box is open.
-        QTest::addRow("%s, error box of a failed save", name) << number << "save error"
+        QTest::addRow("%s, error box of a failed save", name) << number << name << "save error"
                                                               << "WEB=7 OBS=criado pelo banco";
         // The signal comes while the save waits for the row; the other program
         // then lets go. The save finishes whole first, then the program ends.
-        QTest::addRow("%s, during a save", name) << number << "during save"
+        QTest::addRow("%s, during a save", name) << number << name << "during save"
                                                  << "WEB=1 OBS=criado pelo banco";
     }
 }
@@ -98,6 +89,7 @@ void TestSignals::endsAsCancelDoes_data()
 void TestSignals::endsAsCancelDoes()
 {
     QFETCH(int, signalNumber);
+    QFETCH(QString, name);
     QFETCH(QString, situation);
     QFETCH(QString, storedAfter);
 
@@ -115,13 +107,10 @@ void TestSignals::endsAsCancelDoes()
     }
 
     XSession x;
-    QVERIFY2(!x.display().isEmpty(), "Xvfb could not be started");
+    QVERIFY2(!x.display().isEmpty(), qPrintable(x.serverErrors()));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessEnvironment(x.environment());
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     program.start(m_program, {});
     QVERIFY(program.waitForStarted());
 
@@ -139,7 +128,8 @@ void TestSignals::endsAsCancelDoes()
             QTRY_VERIFY_WITH_TIMEOUT(x.findWindow(boxTitle) != 0, 60000);
         } else if (situation == "during save") {
             x.pressAlt(window, 's');
-            QTRY_COMPARE_WITH_TIMEOUT(runningUpdates(database), 1, 60000);
+            // The save's statement waits on the server for the row.
+            QTRY_COMPARE_WITH_TIMEOUT(FirebirdTestDb::runningStatementsOn(database, "PARAMETROS"), 1, 60000);
         }
     }
     QCOMPARE(program.state(), QProcess::Running);
@@ -156,6 +146,8 @@ void TestSignals::endsAsCancelDoes()
     qInfo("ended %lld ms after the signal", static_cast<long long>(clock.elapsed()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    const QStringList errors = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n');
+    QCOMPARE(errors.count(QStringLiteral("pdvconfig: encerrado pelo sinal %1.").arg(name)), 1);
     if (lock)
         lock->release();
     const QString stored = FirebirdTestDb::run(

@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
+#include "support/MariaDbTestDb.h"
 #include "support/RecordingDrivers.h"
 
 #include <QApplication>
@@ -25,7 +26,9 @@ class TestWaitCursor : public QObject
     Q_OBJECT
 private slots:
     void shownWhileConnectingAndGoneAfterFailure();
-    void goneAfterLoadSaveAndBackofficeTest();
+    void goneAfterLoadAndFailedSave();
+    void backofficeTestResultBoxes_data();
+    void backofficeTestResultBoxes();
 };
 
 void TestWaitCursor::shownWhileConnectingAndGoneAfterFailure()
@@ -51,7 +54,7 @@ void TestWaitCursor::shownWhileConnectingAndGoneAfterFailure()
     QVERIFY(!waitCursorShown());
 }
 
-void TestWaitCursor::goneAfterLoadSaveAndBackofficeTest()
+void TestWaitCursor::goneAfterLoadAndFailedSave()
 {
     FakeDialogs dialogs;
     pdv::Application app(dialogs);
@@ -66,18 +69,53 @@ void TestWaitCursor::goneAfterLoadSaveAndBackofficeTest()
     QVERIFY(!waitCursorShown());
 
     bool shownDuringBox = true;
-    auto probe = [&](const QString&) { shownDuringBox = waitCursorShown(); };
-    dialogs.onError = probe;
-    form.edit_server->setText("127.0.0.2"); // nothing listens there
-    form.btnTestarCon->click();
-    QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes.last().kind, FakeDialogs::Box::Plain);
-    QVERIFY(!waitCursorShown());
-
+    dialogs.onError = [&](const QString&) { shownDuringBox = waitCursorShown(); };
     form.edtBalTime->setText("x"); // the save fails on this number
     form.BtnOk1->click();
     QCOMPARE(dialogs.errors(), QStringList{"'x' is not a valid integer value."});
     QVERIFY(!shownDuringBox);
+    QVERIFY(!waitCursorShown());
+}
+
+void TestWaitCursor::backofficeTestResultBoxes_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("connected") << MariaDbTestDb::host() << MariaDbTestDb::database()
+                               << int(FakeDialogs::Box::Information);
+    QTest::newRow("nothing listens there")
+        << "127.0.0.2" << MariaDbTestDb::database() << int(FakeDialogs::Box::Plain);
+}
+
+// "Testar" shows the wait cursor while the back-office client connects, and
+// its answer, whichever it is, opens with the cursor the technician had.
+void TestWaitCursor::backofficeTestResultBoxes()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, database);
+    QFETCH(int, kind);
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    QList<bool> shownWhileConnecting;
+    const db::DriverFactory real = db::defaultDriverFactory();
+    TForm1Setup setup;
+    setup.drivers = [&](const QString& id) {
+        shownWhileConnecting << waitCursorShown();
+        return real(id);
+    };
+    std::optional<bool> shownDuringBox;
+    dialogs.onBox = [&](const FakeDialogs::Box&) { shownDuringBox = waitCursorShown(); };
+    TForm1 form(setup);
+    shownWhileConnecting.clear(); // the window's own connections, made unused
+    form.edit_server->setText(server);
+    form.edit_caminho->setText(database);
+
+    form.btnTestarCon->click();
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(int(dialogs.boxes[0].kind), kind);
+    QCOMPARE(shownWhileConnecting, QList<bool>{true});
+    QCOMPARE(shownDuringBox, std::optional<bool>(false));
     QVERIFY(!waitCursorShown());
 }
 

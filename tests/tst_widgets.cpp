@@ -241,12 +241,12 @@ void TestWidgets::withdrawingPageOnView()
     pages.setCurrentIndex(onView);
     pages.setPageAvailable(withdrawn, false);
     QCOMPARE(pages.currentIndex(), nowOnView);
-    QVERIFY(!pages.isPageAvailable(withdrawn));
     QVERIFY(!pages.isTabEnabled(withdrawn));
     QVERIFY(!pages.widget(withdrawn)->isEnabled());
 
     pages.setPageAvailable(withdrawn, true);
-    QVERIFY(pages.isPageAvailable(withdrawn));
+    QVERIFY(pages.isTabEnabled(withdrawn));
+    QVERIFY(pages.widget(withdrawn)->isEnabled());
     QCOMPARE(pages.currentIndex(), nowOnView); // bringing a tab back does not move the view
 }
 

@@ -37,9 +37,12 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
-private:
+    // Calls onSignal with each signal that is waiting now. The main loop does it
+    // as signals come; main() does it once more after the loop, for a signal
+    // that came as the loop was already ending (a save that ends the program).
     void readPending();
 
+private:
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
     std::function<void(int)> m_onSignal;

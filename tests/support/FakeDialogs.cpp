@@ -14,16 +14,22 @@ void FakeDialogs::showError(const QString& caption, const QString& text)
     boxes.append({Box::Error, caption, text});
     if (onError)
         onError(text);
+    if (onBox)
+        onBox(boxes.last());
 }
 
 void FakeDialogs::showInformation(const QString& text)
 {
     boxes.append({Box::Information, QString(), text});
+    if (onBox)
+        onBox(boxes.last());
 }
 
 void FakeDialogs::showPlain(const QString& text)
 {
     boxes.append({Box::Plain, QString(), text});
+    if (onBox)
+        onBox(boxes.last());
 }
 
 std::optional<QString> FakeDialogs::selectDirectory(const QString& title, const QString& startFolder)
@@ -34,6 +40,8 @@ std::optional<QString> FakeDialogs::selectDirectory(const QString& title, const 
 bool FakeDialogs::askYesNo(const QString& caption, const QString& text)
 {
     boxes.append({Box::Question, caption, text});
+    if (onBox)
+        onBox(boxes.last());
     return onAskYesNo ? onAskYesNo(text) : false;
 }
 

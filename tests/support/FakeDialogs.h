@@ -36,6 +36,8 @@ public:
     std::function<int(const FindingsList&)> onShowFindings;
     // Called while an error box is "open", e.g. to see whether the window is visible.
     std::function<void(const QString& text)> onError;
+    // Called while any box (error, information, plain, question) is "open".
+    std::function<void(const Box& box)> onBox;
 
     void showError(const QString& caption, const QString& text) override;
     void showInformation(const QString& text) override;

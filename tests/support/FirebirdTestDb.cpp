@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <stdexcept>
 
@@ -90,6 +91,17 @@ store::ConnectionProfiles chainTo(const QString& path)
     store::ConnectionProfiles profiles = store::defaultProfiles();
     profiles.firebird = profile(path.isEmpty() ? folder() + QStringLiteral("/does-not-exist.fdb") : path);
     return profiles;
+}
+
+int runningStatementsOn(const QString& path, const QString& table)
+{
+    const QString out =
+        run(path, QStringLiteral("select 'running=' || count(*) from MON$STATEMENTS "
+                                 "where MON$STATE = 1 and MON$ATTACHMENT_ID <> current_connection "
+                                 "and upper(MON$SQL_TEXT) containing '%1';")
+                      .arg(table.toUpper()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("running=(\\d+)")).match(out);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 QString terminalDatabaseFile()

@@ -29,6 +29,11 @@ store::Profile profile(const QString& path);
 // stage opens `path` (an empty path gives a Firebird stage that fails too).
 store::ConnectionProfiles chainTo(const QString& path);
 
+// How many statements of other attachments to the database are running now and
+// name `table`: a write (or a read with lock) waiting for a row that another
+// transaction holds is one of them; -1 when the server cannot say.
+int runningStatementsOn(const QString& path, const QString& table);
+
 // The file the server's alias maps the terminal's fixed path to.
 QString terminalDatabaseFile();
 

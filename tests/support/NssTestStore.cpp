@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <stdexcept>
 
 NssTestStore::NssTestStore() : m_home(QDir::tempPath() + QStringLiteral("/pdv-cert-home-XXXXXX"))
@@ -183,4 +185,23 @@ void NssTestStore::addMade(const Made& made)
              QStringLiteral(",,"), QStringLiteral("-a"), QStringLiteral("-i"), in("cert.pem"),
              QStringLiteral("-d"), database()});
     }
+}
+
+QDateTime NssTestStore::notAfter(const QString& nickname) const
+{
+    const QString listing = run(QStringLiteral("certutil"), {QStringLiteral("-L"), QStringLiteral("-n"),
+                                                             nickname, QStringLiteral("-d"), database()});
+    // "Not After : Mon Mar 01 01:00:01 2027", always in UTC.
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Not After\\s*:\\s*(\\w{3} \\w{3} \\d{2} [\\d:]{8} \\d{4})"))
+            .match(listing);
+    if (!match.hasMatch())
+        throw std::runtime_error(
+            QStringLiteral("certutil -L gave no expiry date:\n%1").arg(listing).toStdString());
+    const QDateTime when =
+        QLocale::c().toDateTime(match.captured(1), QStringLiteral("ddd MMM dd HH:mm:ss yyyy"));
+    if (!when.isValid())
+        throw std::runtime_error(
+            QStringLiteral("cannot read certutil's date %1").arg(match.captured(1)).toStdString());
+    return QDateTime(when.date(), when.time(), Qt::UTC);
 }

@@ -44,6 +44,11 @@ public:
     };
     void addMade(const Made& made);
 
+    // The end of the certificate's validity as certutil itself reports it:
+    // certutil counts months by its own calendar rules, so this is the date
+    // the store holds, whatever day the test runs on.
+    QDateTime notAfter(const QString& nickname) const;
+
     // Runs an NSS tool and returns its output; throws when it fails.
     static QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 

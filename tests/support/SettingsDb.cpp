@@ -1,8 +1,10 @@
 #include "support/SettingsDb.h"
 
 #include "app/UPrincipal.h"
+#include "platform/app/Application.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "store/ConnectionProfiles.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
 #include "ui/SettingsBinding.h"
@@ -98,6 +100,19 @@ std::unique_ptr<TForm1> openWindow(const QString& path)
     pickFirebird(*form);
     return form;
 }
+
+TwoDatabaseWindow::TwoDatabaseWindow(const QString& sqlServerStandIn, const QString& firebird)
+{
+    log.answeringSqlServer = store::defaultProfiles().namedInstance.value(1).second;
+    log.standInPath = sqlServerStandIn;
+    TForm1Setup setup;
+    setup.drivers = recordingDrivers(log);
+    setup.profiles = FirebirdTestDb::chainTo(firebird);
+    form = std::make_unique<TForm1>(setup);
+    pdv::Application::guard([this] { form->FormShow(); });
+}
+
+TwoDatabaseWindow::~TwoDatabaseWindow() = default;
 
 QString controlState(TForm1& form, const QString& columnName)
 {

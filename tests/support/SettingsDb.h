@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/RecordingDrivers.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,22 @@ std::unique_ptr<TForm1> makeWindow(const QString& path);
 void pickFirebird(TForm1& form);
 // Both: a window loaded once from `path`.
 std::unique_ptr<TForm1> openWindow(const QString& path);
+
+// A window on two databases, shown as the program shows it: its SQL Server
+// stage (a named instance, as a till's own server is) answers with the Firebird
+// database `sqlServerStandIn`, so the window loads from that one; its Firebird
+// stage opens `firebird` (an empty path: a Firebird stage that fails too). The
+// log records what the window asks of both and outlives the window.
+struct TwoDatabaseWindow
+{
+    TwoDatabaseWindow(const QString& sqlServerStandIn, const QString& firebird);
+    ~TwoDatabaseWindow();
+    TwoDatabaseWindow(const TwoDatabaseWindow&) = delete;
+    TwoDatabaseWindow& operator=(const TwoDatabaseWindow&) = delete;
+
+    DriverLog log;
+    std::unique_ptr<TForm1> form;
+};
 
 // The state of the control bound to a column, as one text: an edit's text, a
 // radio group's index, "index:text" for a combo box, "checked"/"unchecked", a

@@ -52,31 +52,37 @@ xcb_keycode_t keycodeFor(xcb_connection_t* c, xcb_keysym_t keysym)
 
 } // namespace
 
-XSession::XSession()
+XSession::XSession(QSize screen)
 {
-    for (int n = 90; n < 140 && m_display.isEmpty(); ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        const QString display = QStringLiteral(":%1").arg(n);
-        m_server.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
-            return;
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_server.state() == QProcess::Running) {
-            xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
-            if (!xcb_connection_has_error(c)) {
-                m_connection = c;
-                m_display = display;
-                break;
-            }
-            xcb_disconnect(c);
-            QThread::msleep(50);
-        }
-        if (m_display.isEmpty() && m_server.state() == QProcess::Running) {
-            m_server.kill();
-            m_server.waitForFinished();
-        }
+    // -displayfd: the server takes a free display and tells its number on the
+    // given descriptor once it accepts clients.
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(10000))
+        return;
+    const QDeadlineTimer deadline(30000);
+    while (!m_server.canReadLine() && !deadline.hasExpired() && m_server.state() == QProcess::Running)
+        m_server.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    if (!m_server.canReadLine())
+        return;
+    const QString display = u':' + QString::fromLatin1(m_server.readLine()).trimmed();
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
     }
+    m_connection = c;
+    m_display = display;
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
 }
 
 XSession::~XSession()
@@ -154,9 +160,7 @@ bool XSession::startWindowManager()
 {
     if (!m_connection)
         return false;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_windowManager.waitForStarted(5000))

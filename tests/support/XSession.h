@@ -1,23 +1,31 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 struct xcb_connection_t;
 
 // A private X server (Xvfb) for tests that run the real program in a real
-// window, with the few things a user or window manager does to it.
+// window, with the few things a user or window manager does to it. The server
+// picks a display number no other server holds, so that tests run at once by
+// several people never meet.
 class XSession
 {
 public:
-    XSession();
+    explicit XSession(QSize screen = QSize(1280, 800));
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
     // ":<n>", or empty when the server could not be started.
     QString display() const { return m_display; }
+    // What the server said when it did not start.
+    QString serverErrors() { return QString::fromLocal8Bit(m_server.readAllStandardError()); }
+    // The environment a program needs to open its windows here.
+    QProcessEnvironment environment() const;
     // Starts a window manager (openbox), which frames the windows; true once it
     // manages the screen.
     bool startWindowManager();
