@@ -165,7 +165,9 @@ int reportUnknown(bool json, const QString& error, Context& context)
 
 store::CheckReport checkTerminal(const Invocation& invocation, Context& context)
 {
-    TerminalDatabase terminal(invocation, context);
+    // A monitoring system reads the first line, often with the standard error
+    // merged in: nothing may come before it.
+    TerminalDatabase terminal(invocation, context, TerminalDatabase::Announce::Quietly);
     db::Query& row = terminal.row();
     row.setSql(store::settingsRowStatement(terminal.mode()));
     row.open();

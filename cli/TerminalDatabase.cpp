@@ -43,12 +43,14 @@ std::vector<Option> databaseOptions()
     };
 }
 
-TerminalDatabase::TerminalDatabase(const Invocation& invocation, Context& context)
+TerminalDatabase::TerminalDatabase(const Invocation& invocation, Context& context, Announce announce)
     : m_connection(QStringLiteral("Conec"), context.setup.drivers),
       m_row(m_connection, QStringLiteral("qr_config"))
 {
     const store::ModeChoice choice = modeChoice(invocation);
     m_reached = store::reachTerminal(m_connection, profilesFor(invocation, context.setup), choice);
+    if (announce == Announce::Quietly)
+        return;
     context.err.print(
         QStringLiteral("pdvconfig: banco do terminal: %1\n").arg(store::describeDatabase(m_reached)));
     context.err.flush();

@@ -17,11 +17,15 @@ std::vector<Option> databaseOptions();
 
 // The terminal database as a command reaches it: the window's chain, or the
 // mode --modo pins, on the machine --servidor names. Says on the standard error
-// which database answered, before the command prints anything else.
+// which database answered, before the command prints anything else, unless
+// the command's output must start with its own first line even when the two
+// streams are merged (a monitoring check).
 class TerminalDatabase
 {
 public:
-    TerminalDatabase(const Invocation& invocation, Context& context);
+    enum class Announce { OnStandardError, Quietly };
+    TerminalDatabase(const Invocation& invocation, Context& context,
+                     Announce announce = Announce::OnStandardError);
 
     store::ConnectionMode mode() const { return m_reached.mode; }
     db::Query& row() { return m_row; }

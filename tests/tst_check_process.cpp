@@ -126,7 +126,9 @@ void TestCheckProcess::everythingRight()
     QVERIFY2(text.firstLine().startsWith("PDVCONFIG OK - configurações conferidas, nada a corrigir"),
              qPrintable(text.out + text.err));
     QVERIFY2(text.firstLine().contains(" | certificado_dias=200;30;0 "), qPrintable(text.firstLine()));
-    QVERIFY2(text.err.startsWith("pdvconfig: banco do terminal: "), qPrintable(text.err));
+    // The first line stays first with the standard error merged in, as
+    // check_by_ssh or a Zabbix item may read it.
+    QVERIFY2(text.err.isEmpty(), qPrintable(text.err));
 
     const Run json = run({"conferir", "--json", "--sem-rede", "--certificados", m_store.folder()});
     QCOMPARE(json.exit, 0);

@@ -15,7 +15,12 @@ namespace {
 // positional argument, a flag, a valued option, exit codes of its own.
 std::vector<cli::Command> tableWithACheck()
 {
-    std::vector<cli::Command> table = cli::commandTable();
+    // A stand-in for the real "conferir", so that these cases follow the
+    // table's shape and not that command's own texts.
+    std::vector<cli::Command> table;
+    for (const cli::Command& command : cli::commandTable())
+        if (command.name != QLatin1String("conferir"))
+            table.push_back(command);
     cli::Command check;
     check.name = QStringLiteral("conferir");
     check.summary = QStringLiteral("confere o terminal");
