@@ -168,13 +168,7 @@ store::CheckReport checkTerminal(const Invocation& invocation, Context& context)
     // A monitoring system reads the first line, often with the standard error
     // merged in: nothing may come before it.
     TerminalDatabase terminal(invocation, context, TerminalDatabase::Announce::Quietly);
-    db::Query& row = terminal.row();
-    row.setSql(store::settingsRowStatement(terminal.mode()));
-    row.open();
-    const store::SettingsRow stored = store::SettingsRow::fromQuery(row);
-    row.close();
-    if (!stored.hasRow())
-        throw pdv::Error(QStringLiteral("A tabela PARAMETROS não tem nenhuma linha: não há o que conferir."));
+    const store::SettingsRow stored = terminal.storedRow(QStringLiteral("conferir"));
 
     db::Query issuers(terminal.connection(), QStringLiteral("qr_emitente"));
     const QString issuerCode = stored.indexOf(QStringLiteral("ID_EMITENTE")) < 0

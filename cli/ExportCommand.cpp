@@ -15,13 +15,7 @@ namespace {
 int runExport(const Invocation& invocation, Context& context)
 {
     TerminalDatabase terminal(invocation, context);
-    db::Query& row = terminal.row();
-    row.setSql(store::settingsRowStatement(terminal.mode()));
-    row.open();
-    const store::SettingsRow stored = store::SettingsRow::fromQuery(row);
-    row.close();
-    if (!stored.hasRow())
-        throw pdv::Error(QStringLiteral("A tabela PARAMETROS não tem nenhuma linha: não há o que exportar."));
+    const store::SettingsRow stored = terminal.storedRow(QStringLiteral("exportar"));
     const QByteArray contents =
         store::writeSettingsFile(stored, terminal.origin(), QDateTime::currentDateTime());
     if (invocation.argument == QLatin1String("-")) {

@@ -2,6 +2,7 @@
 
 #include "cli/Context.h"
 #include "platform/app/Error.h"
+#include "store/SettingsSave.h"
 
 namespace cli {
 
@@ -54,6 +55,18 @@ TerminalDatabase::TerminalDatabase(const Invocation& invocation, Context& contex
     context.err.print(
         QStringLiteral("pdvconfig: banco do terminal: %1\n").arg(store::describeDatabase(m_reached)));
     context.err.flush();
+}
+
+store::SettingsRow TerminalDatabase::storedRow(const QString& verb)
+{
+    m_row.setSql(store::settingsRowStatement(mode()));
+    m_row.open();
+    store::SettingsRow stored = store::SettingsRow::fromQuery(m_row);
+    m_row.close();
+    if (!stored.hasRow())
+        throw pdv::Error(
+            QStringLiteral("A tabela PARAMETROS não tem nenhuma linha: não há o que %1.").arg(verb));
+    return stored;
 }
 
 store::FileOrigin TerminalDatabase::origin() const

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "store/SettingsFile.h"
+#include "store/SettingsRow.h"
 #include "store/TerminalReach.h"
 
 #include <vector>
@@ -28,6 +29,9 @@ public:
                      Announce announce = Announce::OnStandardError);
 
     store::ConnectionMode mode() const { return m_reached.mode; }
+    // The settings row as stored; raises, saying there is nothing to `verb`
+    // ("exportar", "conferir"), when the table has no row.
+    store::SettingsRow storedRow(const QString& verb);
     db::Query& row() { return m_row; }
     // For the command's other queries (the issuer).
     db::Connection& connection() { return m_connection; }
