@@ -3,6 +3,7 @@
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
 #include "platform/app/EndSignals.h"
+#include "platform/app/QtTranslations.h"
 #include "platform/dialogs/QtDialogs.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
         int exit = ExitError;
         {
             QCoreApplication core(argc, argv);
+            pdv::installQtTranslations(core);
             exit = runCommandLine(arguments);
         }
         // Every connection is closed by now, and the output written. The Firebird
@@ -45,6 +47,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication qtApplication(argc, argv);
+    pdv::installQtTranslations(qtApplication);
     QtDialogs dialogs;
     pdv::Application application(dialogs);
     // A logout, a shutdown or kill ends the program as "&Cancelar" does, also
