@@ -8,7 +8,7 @@
 # Called at the end of test.sh, which starts the Firebird server and points the
 # terminal alias at the test folder; it may also run on its own afterwards. On
 # a machine shared with others, run it under the terminal database's lock:
-#   flock /tmp/pdv-terminal-db.lock scripts/test-package.sh
+#   flock -o /tmp/pdv-terminal-db.lock scripts/test-package.sh
 # The package is installed on this machine for the run and purged at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
