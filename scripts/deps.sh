@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config clang-format
+  cmake g++ make pkg-config clang-format dpkg-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   firebird-dev firebird3.0-server firebird3.0-utils
   libqt6sql6-odbc unixodbc tdsodbc
