@@ -5,6 +5,7 @@
 #include "cli/WriteRecord.h"
 #include "platform/app/Application.h"
 #include "platform/app/EndSignals.h"
+#include "platform/app/QtTranslations.h"
 #include "platform/dialogs/QtDialogs.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         int exit = cli::ExitError;
         {
             QCoreApplication core(argc, argv);
+            pdv::installQtTranslations(core);
             exit = cli::runCommandLine(arguments);
         }
         // Every connection is closed by now, and the output written. The Firebird
@@ -65,6 +67,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication qtApplication(argc, argv);
+    pdv::installQtTranslations(qtApplication);
     QtDialogs dialogs;
     pdv::Application application(dialogs);
     // A logout, a shutdown or kill ends the program as "&Cancelar" does, also

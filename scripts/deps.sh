@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config clang-format
-  qt6-base-dev qt6-qpa-plugins libgl-dev nlohmann-json3-dev
+  cmake g++ make pkg-config clang-format dpkg-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev nlohmann-json3-dev
   firebird-dev firebird3.0-server firebird3.0-utils
   libqt6sql6-odbc unixodbc tdsodbc
   libqt6sql6-mysql mariadb-server mariadb-client
   libnss3-dev libnss3-tools
+  shellcheck mandoc
   xvfb xauth openbox imagemagick x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
 )
 

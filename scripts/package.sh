@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package: build/pdvconfig_<version>_<arch>.deb (and its debug
-# symbols beside it). The source is copied to build/deb/ and built there, so
+# symbols beside it), and the source package (build/pdvconfig_<version>.dsc and
+# its tarball) that sbuild or pbuilder rebuild. The source is copied to build/deb/ and built there, so
 # that the source tree keeps no leftovers of the package build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,7 @@ fi
 DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
 export DEB_BUILD_OPTIONS
 echo "Gerando o pacote pdvconfig $version (registro em build/deb/build.log)"
-if ! (cd "$src" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1; then
+if ! (cd "$src" && dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   echo "ERRO: a geração do pacote falhou; veja build/deb/build.log." >&2
   exit 1
@@ -46,7 +47,9 @@ fi
 
 arch=$(dpkg --print-architecture)
 cp "$work/pdvconfig_${version}_${arch}.deb" "$root/build/"
-for f in "$work"/pdvconfig-dbgsym_"${version}"_"${arch}".*deb; do
+for f in "$work"/pdvconfig-dbgsym_"${version}"_"${arch}".*deb "$work"/pdvconfig_"${version}".dsc \
+  "$work"/pdvconfig_"${version}".tar.*; do
   [ -e "$f" ] && cp "$f" "$root/build/"
 done
 echo "build/pdvconfig_${version}_${arch}.deb"
+echo "build/pdvconfig_${version}.dsc"

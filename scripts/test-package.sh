@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a terminal gets it: lintian, apt-get
 # install of the .deb, the installed program on the terminal database, the
-# Ansible playbook run twice against this machine, and a clean purge.
+# Ansible playbook as the README shows it (run from the repository root, with
+# relative paths) against this machine: in check mode, twice for real, in check
+# mode again on a database that differs, and with pdvconfig_estado=absent.
 #
 # Called at the end of test.sh, which starts the Firebird server and points the
-# terminal alias at the test folder; it may also run on its own afterwards.
+# terminal alias at the test folder; it may also run on its own afterwards. On
+# a machine shared with others, run it under the terminal database's lock:
+#   flock -o /tmp/pdv-terminal-db.lock scripts/test-package.sh
 # The package is installed on this machine for the run and purged at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,9 +36,26 @@ arch=$(dpkg --print-architecture)
 deb=$root/build/pdvconfig_${version}_${arch}.deb
 tmp=$(mktemp -d)
 installed_by_us=""
+# The README's command names these two files in the repository root.
+inventory=$root/caixas.ini
+shop_file=$root/loja12.json
+for f in "$inventory" "$shop_file"; do
+  [ ! -e "$f" ] || fail "$f já existe; o teste do playbook o criaria (apague-o ou mova-o)"
+done
+alias_added=""
+database=""
+kept_database=""
 cleanup() {
   if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null | grep -q 'ok installed'; then
     _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pdvconfig >/dev/null 2>&1 || true
+  fi
+  rm -f "$inventory" "$shop_file"
+  if [ -n "$alias_added" ]; then
+    grep -v -F -- "$alias_mark" "$FB_DATABASES_CONF" >"$tmp/databases.conf" || true
+    cat "$tmp/databases.conf" >"$FB_DATABASES_CONF"
+    rm -rf "$(dirname "$database")"
+  elif [ -n "$kept_database" ]; then
+    cp -p "$kept_database" "$database"
   fi
   rm -rf "$tmp"
 }
@@ -54,12 +75,44 @@ grep -v 'running with root privileges' "$tmp/lintian.txt" || true
 [ "$lintian_rc" -eq 0 ] || fail "o lintian encontrou erros no pacote"
 ok "lintian sem erros"
 
-step "Instalando o pacote com apt-get"
 # Starts from a machine without the package: a copy left by an earlier run goes.
 if dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null | grep -q 'ok installed'; then
   _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pdvconfig >/dev/null
 fi
 installed_by_us=1
+
+# The playbook exactly as the README shows it, from the repository root with
+# relative paths; what follows it only points it at this machine and at this
+# run's folders. The run is root already: become (sudo, where there is one)
+# would only drop XDG_DATA_HOME, where the copies of this run go.
+readme_command="ansible-playbook -i caixas.ini contrib/ansible/pdvconfig.yml \\
+  -e pdvconfig_arquivo=loja12.json -e pdvconfig_deb=build/pdvconfig_1.1.0_amd64.deb"
+grep -q -F "$readme_command" README.md || fail "o README não mostra mais o comando do playbook que este teste roda"
+grep -q -F "$readme_command" contrib/ansible/README.md || fail "o README do playbook não mostra o mesmo comando"
+printf '[caixas]\nlocalhost ansible_connection=local\n' >"$inventory"
+run_playbook() {
+  XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
+    ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
+    ansible-playbook -i caixas.ini contrib/ansible/pdvconfig.yml \
+    -e pdvconfig_arquivo=loja12.json -e "pdvconfig_deb=build/pdvconfig_${version}_${arch}.deb" \
+    -v --diff -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
+    -e "pdvconfig_pasta=$tmp/caixa" "$@"
+}
+recap() { grep -E '^localhost +:' "$1" | grep -o -E "$2=[0-9]+" | cut -d= -f2; }
+
+step "Playbook em modo de conferência num caixa sem o pacote"
+echo '{"formato": "pdvconfig-parametros/1", "colunas": {"QT_MESA": 20}}' >"$shop_file"
+run_playbook --check >"$tmp/check0.txt" 2>&1 || { cat "$tmp/check0.txt"; fail "--check falhou num caixa sem o pacote"; }
+grep -E '^localhost +:' "$tmp/check0.txt"
+[ "$(recap "$tmp/check0.txt" failed)" = 0 ] || fail "--check teve falhas"
+[ "$(recap "$tmp/check0.txt" changed)" -gt 0 ] || fail "--check num caixa sem o pacote não mostrou mudança"
+[ ! -e "$tmp/caixa" ] || fail "--check criou a pasta do playbook no caixa"
+if dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null | grep -q 'ok installed'; then
+  fail "--check instalou o pacote"
+fi
+ok "--check num caixa sem o pacote: mostra mudança, não falha, não grava nada"
+
+step "Instalando o pacote com apt-get"
 install_deb() {
   _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb"
 }
@@ -80,11 +133,25 @@ step "pdvconfig exportar - no banco do terminal"
 if ! fb_running || ! fb_password_ok; then
   fail "o servidor Firebird não responde com a senha fixa; rode scripts/test.sh"
 fi
-fb_alias_is_ours || fail "o apelido do banco do terminal não é deste projeto; rode scripts/test.sh"
-database=$(fb_alias_target)
 # Other tests create the database the alias names: hold the alias while using it.
 exec 9>/tmp/pdvconfig-alias.lock
 flock 9
+# A line that maps the terminal's fixed path is used as it is, and the file it
+# names is put back afterwards; without one, this run adds its own, marked, and
+# removes it at the end. The server rereads databases.conf by itself.
+alias_mark='# pdvconfig-test-package'
+database=$(fb_alias_target || true)
+if [ -n "$database" ]; then
+  if [ -e "$database" ] && ! fb_alias_is_ours; then
+    kept_database=$tmp/DATPDV.FDB.antes
+    cp -p "$database" "$kept_database"
+  fi
+else
+  database=/var/lib/firebird/3.0/data/pdvconfig-test-package-$$/DATPDV.FDB
+  install -d -o firebird -g firebird -m 0770 "$(dirname "$database")"
+  printf '%s = %s %s\n' "$FB_TERMINAL_PATH" "$database" "$alias_mark" >>"$FB_DATABASES_CONF"
+  alias_added=1
+fi
 schema=$tmp/terminal.sql
 cat tests/sql/terminal_schema.sql tests/sql/terminal_sample.sql >"$schema"
 # A till's own column, which the shop's file leaves out.
@@ -103,12 +170,12 @@ assert cols["TEXTO_RODAPE"] == "Obrigado pela preferência!\r\nVolte sempre — 
 PY
 ok "exportar - mostra as 91 colunas do banco"
 
-step "Playbook do Ansible, duas vezes, nesta máquina"
+step "Playbook do Ansible, duas vezes, nesta máquina, da raiz do repositório"
 # The shop's file: other tables, footer and CSC token, without the till's own
 # columns (the README lists them).
 token_old=A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8A9B0C1D2
 token_new=F0E1D2C3B4A5968778695A4B3C2D1E0F00112233
-python3 - "$tmp/exportado.json" "$tmp/loja.json" "$token_new" <<'PY'
+python3 - "$tmp/exportado.json" "$shop_file" "$token_new" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1], encoding="utf-8"))
 cols = data["colunas"]
@@ -120,21 +187,10 @@ cols["NFCE_TOKEN"] = sys.argv[3]
 with open(sys.argv[2], "w", encoding="utf-8") as f:
     json.dump(data, f, ensure_ascii=False)
 PY
-run_playbook() {
-  # The copies go to this run's own data folder; the playbook keeps its files
-  # in this run's folder too. The run is root already: become (sudo, where
-  # there is one) would only drop XDG_DATA_HOME.
-  XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
-    ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
-    ansible-playbook -v --diff -i localhost, -c local contrib/ansible/pdvconfig.yml \
-    -e pdvconfig_hosts=all -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
-    -e "pdvconfig_arquivo=$tmp/loja.json" -e "pdvconfig_deb=$deb" -e "pdvconfig_pasta=$tmp/caixa"
-}
 fb_query() {
   printf "connect 'localhost:%s' user 'SYSDBA' password '%s';\n%s\n" "$database" "$FB_PASSWORD" "$1" >"$tmp/q.sql"
   isql-fb -q -ch UTF8 -i "$tmp/q.sql"
 }
-recap() { grep -E '^localhost +:' "$1" | grep -o -E "$2=[0-9]+" | cut -d= -f2; }
 
 run_playbook >"$tmp/play1.txt" 2>&1 || { cat "$tmp/play1.txt"; fail "a primeira execução do playbook falhou"; }
 grep -E '^localhost +:' "$tmp/play1.txt"
@@ -143,7 +199,7 @@ grep -E '^localhost +:' "$tmp/play1.txt"
 stored=$(fb_query "select 'M=' || QT_MESA || ';N=' || NFCE_NUMERO || ';C=' || COD_CAIXA from PARAMETROS;")
 grep -q 'M=20;N=1523;C=3' <<<"$stored" || fail "o banco não tem os valores do arquivo: $stored"
 /usr/bin/pdvconfig exportar - >"$tmp/depois.json" || fail "pdvconfig exportar - terminou com erro"
-python3 - "$tmp/loja.json" "$tmp/depois.json" <<'PY' || fail "a linha não tem os valores do arquivo"
+python3 - "$shop_file" "$tmp/depois.json" <<'PY' || fail "a linha não tem os valores do arquivo"
 import json, sys
 want = json.load(open(sys.argv[1], encoding="utf-8"))["colunas"]
 got = json.load(open(sys.argv[2], encoding="utf-8"))["colunas"]
@@ -155,7 +211,7 @@ ok "primeira execução: mudou o banco; a linha tem os valores do arquivo e as c
 
 mode() { stat -c %a "$1"; }
 [ "$(mode "$tmp/caixa")" = 700 ] || fail "a pasta do arquivo no caixa não é 0700"
-[ "$(mode "$tmp/caixa/loja.json")" = 600 ] || fail "o arquivo no caixa não é 0600"
+[ "$(mode "$tmp/caixa/loja12.json")" = 600 ] || fail "o arquivo no caixa não é 0600"
 copies=("$tmp"/dados/pdvconfig/copias/*)
 if [ ${#copies[@]} -ne 1 ] || [ ! -f "${copies[0]}" ]; then
   fail "a importação não deixou uma cópia: ${copies[*]}"
@@ -177,11 +233,35 @@ grep -E '^localhost +:' "$tmp/play2.txt"
 copies=("$tmp"/dados/pdvconfig/copias/*)
 [ ${#copies[@]} -eq 1 ] || fail "a segunda execução gravou no banco"
 ok "segunda execução: changed=0"
-flock -u 9
 
-step "Removendo o pacote"
+step "Playbook em modo de conferência num caixa cujo banco difere do arquivo"
+fb_query "update PARAMETROS set QT_MESA = 11; commit;" >/dev/null
+kept_file_time=$(stat -c %Y.%s "$tmp/caixa/loja12.json")
+for sem_log in false true; do
+  out=$tmp/check-$sem_log.txt
+  run_playbook --check -e "pdvconfig_sem_log=$sem_log" >"$out" 2>&1 || { cat "$out"; fail "--check falhou"; }
+  grep -E '^localhost +:' "$out"
+  [ "$(recap "$out" failed)" = 0 ] || fail "--check teve falhas"
+  [ "$(recap "$out" changed)" -gt 0 ] || { cat "$out"; fail "--check não mostrou a diferença do banco"; }
+  stored=$(fb_query "select 'M=' || QT_MESA from PARAMETROS;")
+  grep -q 'M=11' <<<"$stored" || fail "--check gravou no banco: $stored"
+  copies=("$tmp"/dados/pdvconfig/copias/*)
+  [ ${#copies[@]} -eq 1 ] || fail "--check gravou uma cópia"
+  [ "$(stat -c %Y.%s "$tmp/caixa/loja12.json")" = "$kept_file_time" ] || fail "--check mexeu no arquivo do caixa"
+  if [ "$sem_log" = true ]; then
+    if grep -q 'QT_MESA' "$out"; then fail "com pdvconfig_sem_log=true, o log mostra as colunas"; fi
+  else
+    grep -q 'QT_MESA' "$out" || fail "o log de --check não mostra a coluna que difere"
+  fi
+done
+ok "--check com o banco diferente: mostra a diferença (e, com pdvconfig_sem_log, não a mostra), não grava nada"
+
+step "Playbook com pdvconfig_estado=absent"
 dpkg-query -L pdvconfig >"$tmp/arquivos.txt"
-_apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q -o DPkg::Lock::Timeout=300 pdvconfig
+run_playbook -e pdvconfig_estado=absent >"$tmp/absent.txt" 2>&1 || { cat "$tmp/absent.txt"; fail "a remoção pelo playbook falhou"; }
+grep -E '^localhost +:' "$tmp/absent.txt"
+[ "$(recap "$tmp/absent.txt" changed)" -gt 0 ] || fail "a remoção não mudou nada"
+[ ! -e "$tmp/caixa" ] || fail "a remoção deixou a pasta do playbook no caixa"
 installed_by_us=""
 status=$(dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null || true)
 case "$status" in "" | "unknown ok not-installed" | "purge ok not-installed") ;;
@@ -192,7 +272,7 @@ while IFS= read -r f; do
 done <"$tmp/arquivos.txt"
 [ ${#left[@]} -eq 0 ] || fail "ficaram arquivos do pacote: ${left[*]}"
 [ ! -e /usr/share/doc/pdvconfig ] || fail "ficou /usr/share/doc/pdvconfig"
-ok "remove --purge não deixou arquivos do pacote"
+ok "a remoção pelo playbook levou o pacote (purge), o arquivo de configurações e o .deb"
 
 echo
 echo "Pacote verificado em $((SECONDS - started)) s."

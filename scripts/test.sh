@@ -6,7 +6,19 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 scripts/deps.sh
+
+# Every shell script of the project (.shellcheckrc says where sourced files are).
+shellcheck .ci/run scripts/*.sh scripts/lib/*.sh debian/tests/linha-de-comando data/pdvconfig.bash-completion
+echo "shellcheck: nenhum aviso"
+
 scripts/build.sh
+# The manual page as installed, without a line mandoc warns about.
+lint=$(mandoc -T lint -W warning build/generated/pdvconfig.1 || true)
+if [ -n "$lint" ]; then
+  echo "$lint" >&2
+  echo "ERRO: mandoc -T lint avisa sobre a página de manual." >&2
+  exit 1
+fi
 
 # shellcheck source=lib/firebird.sh
 . scripts/lib/firebird.sh

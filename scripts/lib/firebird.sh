@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Firebird server on loopback for the tests and the demo. Sourced by test.sh and demo.sh.
 #
 # The server belongs to whoever installed it. When deps.sh installed it, it left

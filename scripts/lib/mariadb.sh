@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # MariaDB server on loopback for the back-office connection test. Sourced by test.sh.
 #
 # The server belongs to whoever installed it. When deps.sh installed it, it left
