@@ -184,6 +184,11 @@ for own in ("COD_CAIXA", "NFCE_SERIE", "NFCE_NUMERO"):
 cols["QT_MESA"] = 20
 cols["TEXTO_RODAPE"] = "Promoção de Natal!\r\nVolte sempre"
 cols["NFCE_TOKEN"] = sys.argv[3]
+# A SAT till: what conferir then finds on this machine (the sample's folders and
+# ports do not exist here) are warnings, which the play shows and does not fail on.
+cols["NFCE_SAT"] = 1
+cols["COD_ATIV_SAT"] = "ativacao-sat-123"
+cols["SAT_AC"] = "11111111111111"
 with open(sys.argv[2], "w", encoding="utf-8") as f:
     json.dump(data, f, ensure_ascii=False)
 PY
@@ -208,6 +213,11 @@ assert not diff, diff
 assert got["COD_CAIXA"] == 3, got["COD_CAIXA"]
 PY
 ok "primeira execução: mudou o banco; a linha tem os valores do arquivo e as colunas do caixa ficaram"
+grep -q 'PDVCONFIG WARNING - ' "$tmp/play1.txt" || { cat "$tmp/play1.txt"; fail "o log não mostra os avisos de conferir"; }
+grep -q 'Porta da gaveta: .*/dev/usb/lp0.* não existe' "$tmp/play1.txt" ||
+  { cat "$tmp/play1.txt"; fail "o log não mostra os achados de conferir"; }
+if grep -q -F 'ativacao-sat-123' "$tmp/play1.txt"; then fail "o código de ativação do SAT apareceu no log"; fi
+ok "conferir depois da importação: WARNING mostrado, sem falhar, nenhum segredo no log"
 
 mode() { stat -c %a "$1"; }
 [ "$(mode "$tmp/caixa")" = 700 ] || fail "a pasta do arquivo no caixa não é 0700"
@@ -255,6 +265,32 @@ for sem_log in false true; do
   fi
 done
 ok "--check com o banco diferente: mostra a diferença (e, com pdvconfig_sem_log, não a mostra), não grava nada"
+
+step "Playbook num caixa que fica CRITICAL"
+# Back to NFC-e: this machine has no certificate store for root, and the test's
+# CSC token is longer than a CSC can be.
+python3 - "$shop_file" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1], encoding="utf-8"))
+data["colunas"]["NFCE_SAT"] = 0
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    json.dump(data, f, ensure_ascii=False)
+PY
+if run_playbook -e pdvconfig_sem_rede=true >"$tmp/critico.txt" 2>&1; then
+  cat "$tmp/critico.txt"
+  fail "o playbook não falhou num caixa CRITICAL"
+fi
+grep -E '^localhost +:' "$tmp/critico.txt"
+[ "$(recap "$tmp/critico.txt" failed)" = 1 ] || { cat "$tmp/critico.txt"; fail "o caixa CRITICAL não falhou"; }
+grep -q 'PDVCONFIG CRITICAL - ' "$tmp/critico.txt" || { cat "$tmp/critico.txt"; fail "o log não mostra a conferência"; }
+grep -q 'NFCE_TOKEN (Token): CSC (Token): tem 40 caracteres' "$tmp/critico.txt" ||
+  { cat "$tmp/critico.txt"; fail "o log não mostra o achado do CSC"; }
+stored=$(fb_query "select 'S=' || NFCE_SAT from PARAMETROS;")
+grep -q 'S=0' <<<"$stored" || fail "a importação antes da conferência não gravou: $stored"
+if grep -q -F -e "$token_old" -e "$token_new" "$tmp/critico.txt"; then
+  fail "o token da NFC-e apareceu no log da conferência"
+fi
+ok "caixa CRITICAL: a importação gravou, a conferência fez o caixa falhar e mostrou os achados, sem segredos"
 
 step "Playbook com pdvconfig_estado=absent"
 dpkg-query -L pdvconfig >"$tmp/arquivos.txt"
