@@ -2,6 +2,7 @@
 
 #include "platform/app/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "store/ConnectionChain.h"
 #include "store/SettingsCatalogue.h"
 
@@ -52,10 +53,14 @@ LoadedSettings LoadedSettings::capture(SettingsRow snapshot, const ControlValueO
 void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loaded,
                   const ControlValueOf& controlValue, const BeforeWrite& beforeWrite)
 {
+    // The row is held from this read to the commit: what the till commits
+    // meanwhile (the next invoice number) waits for the save and is not
+    // written over by the value read before it.
+    db::TransactionScope transaction(row.connection());
     row.close();
     row.clearSql();
     row.addSqlLine(settingsRowStatement(mode));
-    row.open();
+    row.openLocked();
     const bool updating = !row.isEmpty();
     row.edit();
     int written = 0;
@@ -78,6 +83,7 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
     if (beforeWrite && updating)
         beforeWrite(SettingsRow::fromQuery(row));
     row.post();
+    transaction.commit();
 }
 
 } // namespace store

@@ -39,11 +39,13 @@ struct LoadedSettings
 // for Firebird, "top 1" for SQL Server.
 QString settingsRowStatement(ConnectionMode mode);
 
-// Called with the row as stored, just before the save writes it.
+// Called with the row as stored, just before the save writes it, while the
+// save holds the row.
 using BeforeWrite = std::function<void(const SettingsRow& stored)>;
 
 // Writes the controls into the first settings row of the connected database, or
-// into a new row when the table has none, and commits it. The statement follows
+// into a new row when the table has none, and commits it. The row is read with
+// its lock and written in that one transaction. The statement follows
 // the connection mode. Columns are written in save order; a failure raises
 // before anything reaches the database and leaves the row in edit.
 //

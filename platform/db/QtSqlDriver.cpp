@@ -107,17 +107,27 @@ QString columnName(const ColumnInfo& column)
 
 } // namespace
 
-QString singleTableOf(const QString& sql)
+namespace {
+
+const QRegularExpression& fromClause()
 {
     static const QRegularExpression from(
         QStringLiteral(
             R"re(\bfrom\s+((?:\[[^\]]+\]|"[^"]+"|`[^`]+`|[\w$#]+)(?:\.(?:\[[^\]]+\]|"[^"]+"|`[^`]+`|[\w$#]+))*))re"),
         QRegularExpression::CaseInsensitiveOption);
+    return from;
+}
+
+} // namespace
+
+QString singleTableOf(const QString& sql)
+{
     static const QRegularExpression severalTables(QStringLiteral(R"re(\bjoin\b|\bfrom\b|,)re"),
                                                   QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tail(QStringLiteral(R"re(\b(where|order|group|having|union|for)\b)re"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = from.match(sql);
+    static const QRegularExpression tail(
+        QStringLiteral(R"re(\b(with|where|order|group|having|union|for)\b)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = fromClause().match(sql);
     if (!match.hasMatch())
         return {};
     QString rest = sql.mid(match.capturedEnd());
@@ -127,6 +137,15 @@ QString singleTableOf(const QString& sql)
     if (severalTables.match(rest).hasMatch())
         return {};
     return match.captured(1);
+}
+
+QString withTableHint(const QString& sql, const QString& hint)
+{
+    if (singleTableOf(sql).isEmpty())
+        throw pdv::Error(
+            QStringLiteral("A consulta não lê uma só tabela e não pode travar a linha: %1").arg(sql));
+    const QRegularExpressionMatch match = fromClause().match(sql);
+    return sql.left(match.capturedEnd()) + u' ' + hint + sql.mid(match.capturedEnd());
 }
 
 QtSqlDriver::QtSqlDriver(QString qtDriver)
@@ -160,6 +179,7 @@ void QtSqlDriver::openDatabase(const std::function<void(QSqlDatabase&)>& configu
 void QtSqlDriver::close()
 {
     m_keys.clear();
+    m_shared = false; // closing the connection rolls its transaction back
     if (!m_db.isValid() && !QSqlDatabase::contains(m_connectionName))
         return;
     m_db.close();
@@ -329,6 +349,38 @@ void QtSqlDriver::post(const RowWrite& write)
     }
 }
 
+void QtSqlDriver::beginTransaction()
+{
+    if (m_shared)
+        throw pdv::Error(QStringLiteral("Uma transação já está aberta nesta conexão"));
+    ++m_statements;
+    if (!m_db.transaction())
+        throw pdv::Error(clientText(m_db.lastError()));
+    m_shared = true;
+}
+
+void QtSqlDriver::commitTransaction()
+{
+    if (!m_shared)
+        throw pdv::Error(QStringLiteral("Nenhuma transação aberta para confirmar"));
+    ++m_statements;
+    if (!m_db.commit()) {
+        const QString text = failureText(m_db.lastError());
+        rollbackTransaction();
+        throw pdv::Error(text);
+    }
+    m_shared = false;
+}
+
+void QtSqlDriver::rollbackTransaction() noexcept
+{
+    if (!m_shared)
+        return;
+    m_shared = false;
+    ++m_statements;
+    m_db.rollback();
+}
+
 void QtSqlDriver::dropIfLinkLost()
 {
     if (!isOpen())
@@ -486,7 +538,7 @@ void QtSqlDriver::postRow(const RowWrite& write)
         rowStatement(write, table, write.insert ? QStringList() : primaryKey(table), quote,
                      insertDefaultsSql(quote(table, true)));
 
-    const bool transactions = driver && driver->hasFeature(QSqlDriver::Transactions);
+    const bool transactions = !m_shared && driver && driver->hasFeature(QSqlDriver::Transactions);
     if (transactions) {
         ++m_statements;
         if (!m_db.transaction())
