@@ -8,6 +8,7 @@
 #include "store/ConnectionChain.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsSave.h"
+#include "ui/ControlPlace.h"
 #include "ui/PageRules.h"
 #include "ui/Pickers.h"
 #include "ui/SettingsBinding.h"
@@ -145,9 +146,15 @@ void TForm1::BtnOk1Click()
                            "do banco de dados conectado."));
     WaitCursor waiting;
     const auto mode = store::ConnectionMode(rg_modo_conexao->itemIndex());
-    // The row as it stands is kept before it is overwritten: importing that copy undoes the save.
-    store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
-                        store::copyBeforeWrite(store::originOf(mode, *Conec)));
+    try {
+        // The row as it stands is kept before it is overwritten: importing that copy undoes the save.
+        store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
+                            store::copyBeforeWrite(store::originOf(mode, *Conec)));
+    } catch (const store::ColumnValueError& e) {
+        // The box says where the control is, and the control waits in view for the fix.
+        ui::showControl(*this, e.column());
+        throw pdv::Error(ui::withPlace(*this, e.column(), e.message()));
+    }
     pdv::Application::instance().terminate();
 }
 void TForm1::rg_satClick()

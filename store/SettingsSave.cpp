@@ -67,13 +67,17 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
     for (const QString& name : saveOrder()) {
         const Column& column = store::column(name);
         db::Field field = row.field(QString::fromLatin1(column.saveName));
-        const ControlValue value = controlValue(column);
-        if (updating && loaded && changedOnlyByOthers(*loaded, column, field.value(), value))
-            continue;
-        if (const int* number = std::get_if<int>(&value))
-            field.setAsInteger(*number);
-        else
-            field.setAsString(std::get<QString>(value));
+        try {
+            const ControlValue value = controlValue(column);
+            if (updating && loaded && changedOnlyByOthers(*loaded, column, field.value(), value))
+                continue;
+            if (const int* number = std::get_if<int>(&value))
+                field.setAsInteger(*number);
+            else
+                field.setAsString(std::get<QString>(value));
+        } catch (const pdv::Error& e) {
+            throw ColumnValueError(column, e.message());
+        }
         ++written;
     }
     if (updating && written == 0) {
