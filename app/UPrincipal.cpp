@@ -11,6 +11,7 @@
 #include "ui/ControlPlace.h"
 #include "ui/PageRules.h"
 #include "ui/Pickers.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsBinding.h"
 #include "ui/SettingsLoad.h"
 #include "ui/WindowLayout.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
 
     buildWindowLayout(*this, *this);
     bindHandlers(*this);
+    ui::fitToScreen(*this, *this);
 }
 
 // Queries go before the connections they use.

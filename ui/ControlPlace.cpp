@@ -7,6 +7,7 @@
 #include "ui/LayoutKit.h"
 #include "ui/SettingsBinding.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace ui {
@@ -62,6 +63,11 @@ void showControl(Form1Controls& controls, const store::Column& column)
     const int page = pageIndexOf(controls, control);
     if (page >= 0 && controls.PG->isPageAvailable(page))
         controls.PG->setCurrentIndex(page);
+    // On a small screen the pages scroll: the control comes into the view.
+    for (QWidget* at = control->parentWidget(); at; at = at->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(at))
+            scroll->ensureWidgetVisible(control);
+    }
     control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -26,7 +26,7 @@ ControlPlace placeOf(const Form1Controls& controls, const store::Column& column)
 QString withPlace(const Form1Controls& controls, const store::Column& column, const QString& message);
 
 // Brings the column's control into view: its page on top when that page is
-// available, and the focus on the control.
+// available, scrolled to it where the pages scroll, and the focus on it.
 void showControl(Form1Controls& controls, const store::Column& column);
 
 } // namespace ui

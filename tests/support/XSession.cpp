@@ -52,13 +52,14 @@ xcb_keycode_t keycodeFor(xcb_connection_t* c, xcb_keysym_t keysym)
 
 } // namespace
 
-XSession::XSession()
+XSession::XSession(const QSize& screen)
 {
+    const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     for (int n = 90; n < 140 && m_display.isEmpty(); ++n) {
         if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         const QString display = QStringLiteral(":%1").arg(n);
-        m_server.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        m_server.start(QStringLiteral("Xvfb"), {display, "-screen", "0", geometry, "-nolisten", "tcp"});
         if (!m_server.waitForStarted(5000))
             return;
         const QDeadlineTimer deadline(10000);

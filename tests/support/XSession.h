@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 struct xcb_connection_t;
@@ -11,7 +12,8 @@ struct xcb_connection_t;
 class XSession
 {
 public:
-    XSession();
+    // A screen of `screen` pixels, 1280x800 unless told.
+    explicit XSession(const QSize& screen = QSize(1280, 800));
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
