@@ -274,9 +274,15 @@ void TestCommandsProcess::signalEndsAWaitingImport()
         program.setWorkingDirectory(m_home.path());
         program.start(m_program, {"importar", "sinal.json"});
         QVERIFY(program.waitForStarted());
-        // The copy is kept just before the write, which then waits for the row.
-        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), copiesBefore + 1, 20000);
+        // The import waits for the row at its read, before its copy.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            DbFixture::isqlValue(m_database, "select count(*) as v from mon$statements s where "
+                                             "s.mon$state = 1 and s.mon$attachment_id <> current_connection "
+                                             "and s.mon$sql_text containing 'with lock'")
+                    .toInt() > 0,
+            20000);
         QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(copies().size(), copiesBefore);
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));
         // Ended by the signal, not by the lock's time-out: the other program
