@@ -11,8 +11,10 @@
 #include "store/SettingsChecks.h"
 #include "store/SettingsSave.h"
 #include "ui/CheckFindings.h"
+#include "ui/ControlPlace.h"
 #include "ui/PageRules.h"
 #include "ui/Pickers.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsBinding.h"
 #include "ui/SettingsLoad.h"
 #include "ui/WindowLayout.h"
@@ -79,6 +81,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
 
     buildWindowLayout(*this, *this);
     bindHandlers(*this);
+    ui::fitToScreen(*this, *this);
 }
 
 // Queries go before the connections they use.
@@ -150,9 +153,15 @@ void TForm1::BtnOk1Click()
                            "do banco de dados conectado."));
     WaitCursor waiting;
     const auto mode = store::ConnectionMode(rg_modo_conexao->itemIndex());
-    // The row as it stands is kept before it is overwritten: importing that copy undoes the save.
-    store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
-                        store::copyBeforeWrite(store::originOf(mode, *Conec)));
+    try {
+        // The row as it stands is kept before it is overwritten: importing that copy undoes the save.
+        store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
+                            store::copyBeforeWrite(store::originOf(mode, *Conec)));
+    } catch (const store::ColumnValueError& e) {
+        // The box says where the control is, and the control waits in view for the fix.
+        ui::showControl(*this, e.column());
+        throw pdv::Error(ui::withPlace(*this, e.column(), e.message()));
+    }
     pdv::Application::instance().terminate();
 }
 // Checks what "Salvar" would write now, so that a value fixed on screen can be

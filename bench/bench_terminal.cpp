@@ -136,6 +136,10 @@ public:
         const Clock clock(m_requests->postMs);
         m_inner->post(write);
     }
+    void beginTransaction() override { m_inner->beginTransaction(); }
+    void commitTransaction() override { m_inner->commitTransaction(); }
+    void rollbackTransaction() noexcept override { m_inner->rollbackTransaction(); }
+    QString withRowLock(const QString& select) const override { return m_inner->withRowLock(select); }
     quint64 statementCount() const override { return m_inner->statementCount(); }
 
 private:

@@ -35,7 +35,29 @@ bool movesBetweenControls(const QWidget& input, const QFocusEvent& event)
 
 FocusHighlight::FocusHighlight(QWidget& input, const std::function<void()>& onExit)
     : m_input(input), m_onExit(onExit)
-{}
+{
+    m_input.installEventFilter(this);
+}
+
+bool FocusHighlight::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_input || m_delivering)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        focusIn(static_cast<const QFocusEvent&>(*event));
+        return false; // the input handles it next
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // The input handles it first, then the colour goes back and the exit
+        // event runs.
+        m_delivering = true;
+        static_cast<QObject&>(m_input).event(event);
+        m_delivering = false;
+        focusOut(static_cast<const QFocusEvent&>(*event));
+        return true;
+    }
+    return false;
+}
 
 FocusHighlight::~FocusHighlight()
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <functional>
 
+class QEvent;
 class QFocusEvent;
 class QWidget;
 
@@ -13,18 +15,20 @@ class QWidget;
 // Only focus moves between controls of the same window count: a dialog or
 // another program taking the focus, or a pop-up list opening, leaves the input
 // entered and yellow.
-class FocusHighlight
+//
+// One event filter, installed on the input by the constructor, does this for
+// every kind of input: entering is seen before the input's own focus handling,
+// leaving after it (the input has ended its editing, a combo box has picked the
+// item its text names).
+class FocusHighlight final : public QObject
 {
 public:
     static QColor focusColor() { return QColor(255, 255, 0); }
 
     FocusHighlight(QWidget& input, const std::function<void()>& onExit);
-    ~FocusHighlight();
+    ~FocusHighlight() override;
     FocusHighlight(const FocusHighlight&) = delete;
     FocusHighlight& operator=(const FocusHighlight&) = delete;
-
-    void focusIn(const QFocusEvent& event);
-    void focusOut(const QFocusEvent& event);
 
     bool entered() const { return m_entered; }
     // The colour kept on the last entering; black until the input is entered.
@@ -34,7 +38,12 @@ public:
     static QColor colorOf(const QWidget& input);
     static void setColorOf(QWidget& input, const QColor& color);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void focusIn(const QFocusEvent& event);
+    void focusOut(const QFocusEvent& event);
     void enter();
     void leave();
 
@@ -43,4 +52,5 @@ private:
     QWidget* m_window = nullptr;
     QColor m_oldColor = QColor(0, 0, 0);
     bool m_entered = false;
+    bool m_delivering = false; // the input is handling a focus-out this filter gave it
 };

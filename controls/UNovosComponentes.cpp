@@ -39,18 +39,6 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     m_typing = false;
 }
 
-void TEdit::focusInEvent(QFocusEvent* event)
-{
-    m_highlight.focusIn(*event);
-    QLineEdit::focusInEvent(event);
-}
-
-void TEdit::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    m_highlight.focusOut(*event);
-}
-
 void TEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
@@ -76,12 +64,6 @@ void TComboBox::keyPressEvent(QKeyEvent* event)
     m_typing = false;
 }
 
-void TComboBox::focusInEvent(QFocusEvent* event)
-{
-    m_highlight.focusIn(*event);
-    QComboBox::focusInEvent(event);
-}
-
 void TComboBox::focusOutEvent(QFocusEvent* event)
 {
     // Leaving with a text that names an item selects that item, which Qt
@@ -89,7 +71,6 @@ void TComboBox::focusOutEvent(QFocusEvent* event)
     m_leaving = true;
     QComboBox::focusOutEvent(event);
     m_leaving = false;
-    m_highlight.focusOut(*event);
 }
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
@@ -113,18 +94,6 @@ void TMemo::setText(const QString& text)
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(u'\r', u'\n');
     setPlainText(plain);
-}
-
-void TMemo::focusInEvent(QFocusEvent* event)
-{
-    m_highlight.focusIn(*event);
-    QPlainTextEdit::focusInEvent(event);
-}
-
-void TMemo::focusOutEvent(QFocusEvent* event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    m_highlight.focusOut(*event);
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event)

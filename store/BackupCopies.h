@@ -13,14 +13,18 @@ namespace store {
 inline constexpr int kCopiesKept = 100;
 
 // $XDG_DATA_HOME/pdvconfig/copias, or ~/.local/share/pdvconfig/copias when
-// XDG_DATA_HOME is unset or not an absolute path.
+// XDG_DATA_HOME is unset or not an absolute path. Always the effective user's
+// own: an XDG_DATA_HOME or HOME of another user (sudo -E, su without "-") gives
+// way to the home the password database names.
 QString copiesFolder();
 
 // Keeps `contents` as a new file of `folder` (created mode 0700 when missing),
-// mode 0600, named by `when` to the millisecond ("2026-12-12_19-40-05.123.json"),
-// and removes the oldest copies beyond the newest kCopiesKept. Returns the new
-// file's path. When the copy cannot be written, raises a message naming the
-// folder and leaves no part of it behind.
+// mode 0600, named by the order of writing and by `when` to the millisecond
+// ("000107_2026-12-12_19-40-05.123.json"), and removes the first written
+// copies beyond the newest kCopiesKept. The file is written whole and synced
+// before it takes its name. Returns the new file's path. When the copy cannot
+// be written, or `folder` or the folder above it is a symbolic link or another
+// user's, raises a message naming the folder and leaves no part of it behind.
 QString keepCopy(const QByteArray& contents, const QString& folder,
                  const QDateTime& when = QDateTime::currentDateTime());
 

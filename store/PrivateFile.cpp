@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +79,32 @@ void writeAndClose(int fd, const QByteArray& path, const QByteArray& contents)
     }
 }
 
+// Never over a file that is there. A file system without the flag gets a
+// hard link, which fails on a taken name just the same.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+// The new name is on the disk too, not only the file's bytes.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(fd >= 0);
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        throw SystemFailure{error};
+}
+
 [[noreturn]] void cannotWrite(const QString& path, int error)
 {
     throw pdv::Error(QStringLiteral("Não foi possível gravar %1: %2.").arg(path, systemErrorText(error)));
@@ -144,15 +171,28 @@ void writePrivateFile(const QString& path, const QByteArray& contents)
 
 bool createPrivateFile(const QString& path, const QByteArray& contents)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = createNew(name);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return false;
+    // Written whole under a hidden name first, then given its own name: an
+    // interrupted write (a full disk, a power cut, a killed process) never
+    // leaves an empty or partial file under `path`.
+    const QFileInfo target(path);
+    const QByteArray name = QFile::encodeName(target.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray temporary = QFile::encodeName(
+        target.absolutePath() +
+        QStringLiteral("/.%1.%2.tmp").arg(target.fileName()).arg(QRandomGenerator::global()->generate()));
+    const int fd = createNew(temporary);
+    if (fd < 0)
         cannotWrite(path, errno);
-    }
     try {
-        writeAndClose(fd, name, contents);
+        writeAndClose(fd, temporary, contents);
+        if (!renameNoReplace(temporary, name)) {
+            const int error = errno;
+            ::unlink(temporary.constData());
+            if (error == EEXIST)
+                return false;
+            throw SystemFailure{error};
+        }
+        syncFolder(folder);
     } catch (const SystemFailure& failure) {
         cannotWrite(path, failure.error);
     }

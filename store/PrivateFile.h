@@ -12,9 +12,11 @@ namespace store {
 // was there. Raises "Não foi possível gravar <path>: <reason>".
 void writePrivateFile(const QString& path, const QByteArray& contents);
 
-// Creates `path` anew with `contents`, mode 0600. Returns false, writing
-// nothing, when the file already exists; raises with the reason for any other
-// failure, after removing what it had begun.
+// Creates `path` anew with `contents`, mode 0600, durably: written and synced
+// under a hidden name, then linked to `path` and the folder synced, so that
+// `path` never names a partial file. Returns false, writing nothing, when the
+// file already exists; raises with the reason for any other failure, after
+// removing what it had begun.
 bool createPrivateFile(const QString& path, const QByteArray& contents);
 
 // Creates `path` and its missing parents, each new folder mode 0700; a folder

@@ -4,6 +4,7 @@
 #include "platform/db/Decimals.h"
 #include "platform/db/FirebirdCharsets.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "store/SettingsCatalogue.h"
 #include "store/SettingsRow.h"
 
@@ -189,11 +190,14 @@ db::Value valueFor(const QString& name, const db::ColumnInfo& column, const Json
     }
 }
 
-SettingsRow readRowToWrite(db::Query& row, ConnectionMode mode)
+SettingsRow readRowToWrite(db::Query& row, ConnectionMode mode, bool locked)
 {
     row.close();
     row.setSql(settingsRowStatement(mode));
-    row.open();
+    if (locked)
+        row.openLocked();
+    else
+        row.open();
     return SettingsRow::fromQuery(row);
 }
 
@@ -218,7 +222,7 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file)
 
 std::vector<ColumnChange> compareSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file)
 {
-    const SettingsRow stored = readRowToWrite(row, mode);
+    const SettingsRow stored = readRowToWrite(row, mode, false);
     ImportPlan plan = planImport(stored, file);
     row.close();
     return std::move(plan.changes);
@@ -227,7 +231,10 @@ std::vector<ColumnChange> compareSettings(db::Query& row, ConnectionMode mode, c
 ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file,
                             const BeforeWrite& beforeWrite)
 {
-    const SettingsRow stored = readRowToWrite(row, mode);
+    // The row is held from this read to the commit: a column the till writes
+    // meanwhile waits for the import instead of being written over by it.
+    db::TransactionScope transaction(row.connection());
+    const SettingsRow stored = readRowToWrite(row, mode, true);
     ImportPlan plan = planImport(stored, file);
     ImportResult result;
     result.inserted = !stored.hasRow();
@@ -246,6 +253,7 @@ ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsF
     if (beforeWrite && stored.hasRow())
         beforeWrite(stored);
     row.post();
+    transaction.commit();
     row.close();
     return result;
 }

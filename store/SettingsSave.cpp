@@ -2,6 +2,7 @@
 
 #include "platform/app/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "store/ConnectionChain.h"
 #include "store/SettingsCatalogue.h"
 
@@ -52,23 +53,31 @@ LoadedSettings LoadedSettings::capture(SettingsRow snapshot, const ControlValueO
 void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loaded,
                   const ControlValueOf& controlValue, const BeforeWrite& beforeWrite)
 {
+    // The row is held from this read to the commit: what the till commits
+    // meanwhile (the next invoice number) waits for the save and is not
+    // written over by the value read before it.
+    db::TransactionScope transaction(row.connection());
     row.close();
     row.clearSql();
     row.addSqlLine(settingsRowStatement(mode));
-    row.open();
+    row.openLocked();
     const bool updating = !row.isEmpty();
     row.edit();
     int written = 0;
     for (const QString& name : saveOrder()) {
         const Column& column = store::column(name);
         db::Field field = row.field(QString::fromLatin1(column.saveName));
-        const ControlValue value = controlValue(column);
-        if (updating && loaded && changedOnlyByOthers(*loaded, column, field.value(), value))
-            continue;
-        if (const int* number = std::get_if<int>(&value))
-            field.setAsInteger(*number);
-        else
-            field.setAsString(std::get<QString>(value));
+        try {
+            const ControlValue value = controlValue(column);
+            if (updating && loaded && changedOnlyByOthers(*loaded, column, field.value(), value))
+                continue;
+            if (const int* number = std::get_if<int>(&value))
+                field.setAsInteger(*number);
+            else
+                field.setAsString(std::get<QString>(value));
+        } catch (const pdv::Error& e) {
+            throw ColumnValueError(column, e.message());
+        }
         ++written;
     }
     if (updating && written == 0) {
@@ -78,6 +87,7 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
     if (beforeWrite && updating)
         beforeWrite(SettingsRow::fromQuery(row));
     row.post();
+    transaction.commit();
 }
 
 } // namespace store

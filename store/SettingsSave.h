@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/Error.h"
 #include "store/SettingsRow.h"
 
 #include <QString>
@@ -35,17 +36,32 @@ struct LoadedSettings
     static LoadedSettings capture(SettingsRow snapshot, const ControlValueOf& controlValue);
 };
 
+// A column whose control holds a value that cannot be saved: the message as
+// raised, and the column, so that the window can say where the control is.
+class ColumnValueError : public pdv::Error
+{
+public:
+    ColumnValueError(const Column& column, const QString& message) : pdv::Error(message), m_column(&column) {}
+    const Column& column() const { return *m_column; }
+
+private:
+    const Column* m_column;
+};
+
 // The statement that reads the one row a save or an import writes: "first 1"
 // for Firebird, "top 1" for SQL Server.
 QString settingsRowStatement(ConnectionMode mode);
 
-// Called with the row as stored, just before the save writes it.
+// Called with the row as stored, just before the save writes it, while the
+// save holds the row.
 using BeforeWrite = std::function<void(const SettingsRow& stored)>;
 
 // Writes the controls into the first settings row of the connected database, or
-// into a new row when the table has none, and commits it. The statement follows
-// the connection mode. Columns are written in save order; a failure raises
-// before anything reaches the database and leaves the row in edit.
+// into a new row when the table has none, and commits it. The row is read with
+// its lock and written in that one transaction. The statement follows
+// the connection mode. Columns are written in save order; a value that cannot
+// be saved raises ColumnValueError before anything reaches the database and
+// leaves the row in edit.
 //
 // A column that another program changed since `loaded` was read, and whose
 // control the technician left as loaded, keeps the stored value: the till's

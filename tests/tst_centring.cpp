@@ -49,9 +49,12 @@ void TestCentring::centredFramePosition_data()
         << QRect(0, 30, 1280, 770) << QSize(994, 628) << QMargins(4, 24, 4, 4) << QPoint(139, 87);
     QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QSize(400, 300) << QMargins(1, 20, 1, 1)
                                    << QPoint(2231, 223);
-    // Larger than the area: centred all the same, reaching beyond it evenly.
+    // Larger than the area: the frame's top-left corner stays on the area, on a
+    // second screen too; an axis that fits is still centred.
     QTest::newRow("larger than the area")
-        << QRect(0, 0, 800, 600) << QSize(994, 628) << QMargins(4, 24, 4, 4) << QPoint(-101, -28);
+        << QRect(0, 0, 800, 600) << QSize(994, 628) << QMargins(4, 24, 4, 4) << QPoint(0, 0);
+    QTest::newRow("wider than a second screen")
+        << QRect(1280, 30, 800, 1000) << QSize(994, 628) << QMargins(4, 24, 4, 4) << QPoint(1280, 202);
 }
 
 void TestCentring::centredFramePosition()

@@ -323,11 +323,11 @@ void TestCommandsProcess::signalEndsAWaitingImport()
         program.setWorkingDirectory(m_home.path());
         program.start(m_program, {"importar", "sinal.json"});
         QVERIFY(program.waitForStarted());
-        // The copy is kept just before the write, which then waits for the row
-        // on the server: the signal comes while it waits.
-        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), copiesBefore + 1, 20000);
+        // The import waits for the row at its locked read, before its copy: the
+        // signal comes while the server shows that statement waiting.
         QTRY_COMPARE_WITH_TIMEOUT(FirebirdTestDb::runningStatementsOn(m_database, "PARAMETROS"), 1, 20000);
         QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(copies().size(), copiesBefore);
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));
         // Ended by the signal, not by the lock's time-out: the other program

@@ -110,7 +110,8 @@ void TestMessageBoxes::valueTypedIntoAnInputShowsLiterally()
 
     QVERIFY2(script.stuckAt().isEmpty(), qPrintable(script.stuckAt()));
     QCOMPARE(caption, app.title());
-    QCOMPARE(shown.text, QStringLiteral("'<b>5</b>' is not a valid integer value."));
+    QCOMPARE(shown.text, QStringLiteral("'<b>5</b>' is not a valid integer value.\n\nCampo \"Velocidade\" na "
+                                        "página \"PDV\", coluna BALANCA_VELOCIDADE."));
     QCOMPARE(shown.format, Qt::PlainText);
     QVERIFY(!app.terminated());
     QCOMPARE(SettingsDb::onlyRow(db), before);

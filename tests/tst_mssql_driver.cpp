@@ -6,7 +6,9 @@
 #include "platform/app/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MssqlDriver.h"
+#include "store/ConnectionChain.h"
 #include "store/ConnectionProfiles.h"
+#include "store/SettingsSave.h"
 #include "support/DbErrors.h"
 #include "support/FakeSqlServer.h"
 
@@ -104,6 +106,8 @@ private slots:
     void resolvedPortReachesFreeTds();
     void singleTable_data();
     void singleTable();
+    void rowLock_data();
+    void rowLock();
     void fixedLengthText_data();
     void fixedLengthText();
     void updateFindsItsRow_data();
@@ -254,6 +258,8 @@ void TestMssqlDriver::singleTable_data()
     QTest::addColumn<QString>("table");
     QTest::newRow("saving") << "Select top 1 * from parametros"
                             << "parametros";
+    QTest::newRow("saving, holding the row") << "Select top 1 * from parametros with (updlock, rowlock)"
+                                             << "parametros";
     QTest::newRow("loading, two lines") << "SELECT *\nFROM PARAMETROS"
                                         << "PARAMETROS";
     QTest::newRow("payment methods") << "select * from formas order by tipo asc"
@@ -277,6 +283,32 @@ void TestMssqlDriver::singleTable()
     QFETCH(QString, sql);
     QFETCH(QString, table);
     QCOMPARE(db::singleTableOf(sql), table);
+}
+
+// The statement a save and an import read their row with, holding it to the
+// commit: the hint goes right after the table, whatever follows it.
+void TestMssqlDriver::rowLock_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("locked"); // empty: refused
+    QTest::newRow("the save's") << store::settingsRowStatement(store::SqlServerMode)
+                                << "Select top 1 * from parametros with (updlock, rowlock)";
+    QTest::newRow("with a condition")
+        << "select * from [dbo].[parametros] where ID = :id"
+        << "select * from [dbo].[parametros] with (updlock, rowlock) where ID = :id";
+    QTest::newRow("two tables") << "select * from a join b on a.x = b.x"
+                                << "";
+}
+
+void TestMssqlDriver::rowLock()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, locked);
+    const db::MssqlDriver driver;
+    if (locked.isEmpty())
+        QVERIFY(errorOf([&] { driver.withRowLock(sql); }).startsWith("A consulta não lê uma só tabela"));
+    else
+        QCOMPARE(driver.withRowLock(sql), locked);
 }
 
 void TestMssqlDriver::fixedLengthText_data()

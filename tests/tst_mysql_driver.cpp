@@ -63,6 +63,7 @@ private slots:
     void lostRowIsReported();
     void rowThatNothingIdentifiesIsNotWritten();
     void lockedRowSaysAnotherProgramHoldsIt();
+    void rowReadWithLockIsHeldUntilCommit();
     void openFailures_data();
     void openFailures();
     void factoryGivesMysqlDriver();
@@ -368,6 +369,40 @@ void TestMysqlDriver::rowThatNothingIdentifiesIsNotWritten()
 // Another connection holds the row in its open transaction: the write waits
 // (here one second), then says so in Portuguese with the server's text on the
 // next line, and keeps nothing. Once the row is free the same write goes through.
+// A row read for writing back, in one transaction: another writer waits (here
+// it gives up after a second) until the commit, then finds the row written.
+void TestMysqlDriver::rowReadWithLockIsHeldUntilCommit()
+{
+    auto driver = openDriver();
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(MariaDbTestDb::admin(), QStringLiteral("till"));
+    const auto tillWrites = [&] {
+        QSqlQuery update(other);
+        return update.exec(QStringLiteral("UPDATE %1 SET QTD = 99 WHERE ID = 1").arg(m_table));
+    };
+    {
+        QVERIFY(other.open());
+        QSqlQuery(other).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+
+        driver->beginTransaction();
+        const db::ResultSet read = driver->select(
+            driver->withRowLock(QStringLiteral("SELECT * FROM %1 WHERE ID = 1").arg(m_table)), {});
+        QVERIFY(!tillWrites());
+        db::RowWrite write = updateOf(read, 0);
+        write.changes = {{columnIndex(read, "NOME"), QStringLiteral("gravado")}};
+        driver->post(write);
+        QVERIFY(!tillWrites());
+        driver->commitTransaction();
+        QVERIFY(tillWrites());
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("till"));
+    QCOMPARE(MariaDbTestDb::scalar(
+                 QStringLiteral("SELECT CONCAT(NOME, '/', QTD) FROM %1 WHERE ID = 1").arg(m_table))
+                 .toString(),
+             QStringLiteral("gravado/99"));
+}
+
 void TestMysqlDriver::lockedRowSaysAnotherProgramHoldsIt()
 {
     auto driver = openDriver();

@@ -266,22 +266,44 @@ void TestSaveSettings::failuresComeInWriteOrder()
     form->chklstformas->setChecked(1, true);
     form->chklstformas->setChecked(2, false);
 
-    const QList<std::pair<QString, std::function<void()>>> steps = {
-        {"'x' is not a valid integer value.", [&] { form->edtBalTime->setText("2500"); }},
-        {"'' is not a valid integer value.", [&] { form->EdtBalVel->setText(" +4800"); }},
-        {"'dez' is not a valid integer value for field 'QT_MESA'",
-         [&] { form->edit_qt_mesa->setText("10"); }},
-        {"List index out of bounds (-1)", [&] { form->rgModuloTipo->setItemIndex(0); }},
-        {"'' is not a valid integer value.", [&] { form->edtnumcopias->setText("3"); }},
+    // Each box names the control and its page next to the column; the save
+    // brings that page up and puts the focus on the control.
+    struct Step
+    {
+        QString message;
+        QWidget* control;
+        QWidget* page;
+        std::function<void()> fix;
     };
-    for (const auto& [message, fix] : steps) {
+    const QString place = QStringLiteral("\n\nCampo \"%1\" na página \"%2\", coluna %3.");
+    const QList<Step> steps = {
+        {"'x' is not a valid integer value." + place.arg("TimeOut", "PDV", "BALANCA_TIMEOUT"),
+         form->edtBalTime, form->sTabSheet2, [&] { form->edtBalTime->setText("2500"); }},
+        {"'' is not a valid integer value." + place.arg("Velocidade", "PDV", "BALANCA_VELOCIDADE"),
+         form->EdtBalVel, form->sTabSheet2, [&] { form->EdtBalVel->setText(" +4800"); }},
+        {"'dez' is not a valid integer value for field 'QT_MESA'" +
+             place.arg("Qt de Mesas", "Comandas / Mesas", "QT_MESA"),
+         form->edit_qt_mesa, form->sTabSheet4, [&] { form->edit_qt_mesa->setText("10"); }},
+        {"List index out of bounds (-1)" + place.arg("Tipo de Módulo", "Configurações", "MODULO_TIPO"),
+         form->rgModuloTipo, form->sTabSheet3, [&] { form->rgModuloTipo->setItemIndex(0); }},
+        {"'' is not a valid integer value." + place.arg("Num. Cópias", "PDV", "DANFE_COPIAS"),
+         form->edtnumcopias, form->sTabSheet2, [&] { form->edtnumcopias->setText("3"); }},
+    };
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    for (const Step& step : steps) {
+        form->PG->setCurrentWidget(form->sTabSheet1);
         m_dialogs->boxes.clear();
         save(*form);
-        QCOMPARE(m_dialogs->errors(), QStringList{message});
+        QCOMPARE(m_dialogs->errors(), QStringList{step.message});
         QVERIFY(!terminated());
         QCOMPARE(SettingsDb::onlyRow(db), before);
         QCOMPARE(form->NFCeNumero->text(), QStringLiteral("000124"));
-        fix();
+        QCOMPARE(form->PG->currentWidget(), step.page);
+        QTRY_VERIFY2(QApplication::focusWidget() == step.control ||
+                         step.control->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(step.control->objectName()));
+        step.fix();
     }
     m_dialogs->boxes.clear();
     save(*form);
@@ -315,7 +337,8 @@ void TestSaveSettings::textLongerThanItsColumn()
     QCOMPARE(
         m_dialogs->errors(),
         QStringList{"O texto do campo 'NFCE_UF' tem 9 caracteres, mas o campo aceita no máximo 4; nada foi "
-                    "gravado."});
+                    "gravado.\n\nCampo \"Selecione a UF de Destino\" na página \"Parâmetros NFCe\", coluna "
+                    "NFCE_UF."});
     QVERIFY(!terminated());
     QCOMPARE(SettingsDb::onlyRow(db), before);
     QCOMPARE(form->CBUF->currentText(), QStringLiteral("São Paulo"));

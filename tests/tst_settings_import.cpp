@@ -315,7 +315,7 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
 
     // The copy: the row as it was, readable by its owner alone, in a folder of its own.
     QVERIFY(QFileInfo(copy).fileName().contains(
-        QRegularExpression("^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
+        QRegularExpression("^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
     QCOMPARE(modeOf(copy), 0600);
     QCOMPARE(modeOf(m_copies), 0700);
     QCOMPARE(columnsText(readFile(copy)), columnsText(original.out.toUtf8()));

@@ -72,7 +72,9 @@ void TestWaitCursor::goneAfterLoadAndFailedSave()
     dialogs.onError = [&](const QString&) { shownDuringBox = waitCursorShown(); };
     form.edtBalTime->setText("x"); // the save fails on this number
     form.BtnOk1->click();
-    QCOMPARE(dialogs.errors(), QStringList{"'x' is not a valid integer value."});
+    QCOMPARE(dialogs.errors(),
+             QStringList{"'x' is not a valid integer value.\n\nCampo \"TimeOut\" na página \"PDV\", "
+                         "coluna BALANCA_TIMEOUT."});
     QVERIFY(!shownDuringBox);
     QVERIFY(!waitCursorShown());
 }

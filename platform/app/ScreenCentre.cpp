@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace pdv {
 
 namespace {
@@ -51,8 +53,10 @@ private:
 QPoint centredFramePosition(const QRect& area, const QSize& clientSize, const QMargins& frame)
 {
     const QSize frameSize = clientSize.grownBy(frame);
-    return area.topLeft() +
-           QPoint((area.width() - frameSize.width()) / 2, (area.height() - frameSize.height()) / 2);
+    // A window larger than the area starts at its top-left corner, so that the
+    // title bar and the window's left side can always be reached.
+    return area.topLeft() + QPoint(std::max(0, (area.width() - frameSize.width()) / 2),
+                                   std::max(0, (area.height() - frameSize.height()) / 2));
 }
 
 QMargins frameMargins(const QWidget& window)

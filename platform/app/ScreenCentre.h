@@ -11,7 +11,8 @@ namespace pdv {
 
 // Where a window's frame goes so that the whole window, title bar and borders
 // included, is centred in `area`; `frame` is how far the frame reaches beyond
-// the client area on each side.
+// the client area on each side. Along an axis where the window is larger than
+// the area, the frame starts at the area's edge instead.
 QPoint centredFramePosition(const QRect& area, const QSize& clientSize, const QMargins& frame);
 
 // How far the frame of a top-level window reaches beyond its client area, as

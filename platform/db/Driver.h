@@ -75,11 +75,24 @@ public:
     virtual bool isOpen() const = 0;
 
     // Runs a select with named parameters bound as text and returns all its rows.
-    // The statement's transaction is committed before returning.
+    // Outside a transaction begun here, the statement's own transaction is
+    // committed before returning.
     virtual ResultSet select(const QString& sql, const QList<QPair<QString, QString>>& textParams) = 0;
 
-    // Writes one row and commits at once; on any failure nothing of it is kept.
+    // Writes one row; outside a transaction begun here, commits at once. On any
+    // failure nothing of it is kept.
     virtual void post(const RowWrite& write) = 0;
+
+    // One transaction that the following selects and posts share, so that a
+    // row read and written back cannot change in between. Until commit() or
+    // rollback() nothing they do is committed; closing the driver rolls back.
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() noexcept = 0;
+
+    // A select of one table written so that the rows it reads stay locked
+    // against other writers until the transaction ends, in this client's SQL.
+    virtual QString withRowLock(const QString& select) const = 0;
 
     // Statements sent to the server since the driver was created.
     virtual quint64 statementCount() const = 0;

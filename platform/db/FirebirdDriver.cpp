@@ -12,6 +12,8 @@
 #include <firebird/Interface.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace db {
 
@@ -110,6 +112,7 @@ void FirebirdDriver::open(const QStringList& params)
 void FirebirdDriver::close()
 {
     m_primaryKeys.clear();
+    rollbackTransaction();
     if (!m_attachment)
         return;
     Firebird::IStatus* raw = m_master->getStatus();
@@ -147,15 +150,69 @@ Firebird::ITransaction* FirebirdDriver::startTransaction(ThrowStatusWrapper* sta
         reinterpret_cast<const unsigned char*>(m_transactionParams.constData()));
 }
 
+template <class F> auto FirebirdDriver::inTransaction(F&& body)
+{
+    return guarded([&](ThrowStatusWrapper* status) {
+        if (m_shared)
+            return body(status, m_shared);
+        m_wrote = false;
+        fb::Transaction transaction(m_master, startTransaction(status));
+        auto result = body(status, transaction.get());
+        committing([&] { transaction.commit(status); });
+        return result;
+    });
+}
+
+void FirebirdDriver::beginTransaction()
+{
+    requireOpen();
+    if (m_shared)
+        throw pdv::Error(QStringLiteral("Uma transação já está aberta nesta conexão"));
+    m_shared = guarded([&](ThrowStatusWrapper* status) { return startTransaction(status); });
+    m_wrote = false;
+}
+
+// Only a commit that carries a write goes through the gate: a process that ends
+// on a signal says it wrote by the commits the gate counted.
+void FirebirdDriver::committing(const std::function<void()>& commit)
+{
+    if (std::exchange(m_wrote, false))
+        commitgate::pass(commit);
+    else
+        commit();
+}
+
+void FirebirdDriver::commitTransaction()
+{
+    if (!m_shared)
+        throw pdv::Error(QStringLiteral("Nenhuma transação aberta para confirmar"));
+    guarded([&](ThrowStatusWrapper* status) {
+        committing([&] { m_shared->commit(status); }); // releases the interface on success
+        m_shared = nullptr;
+        return 0;
+    });
+}
+
+void FirebirdDriver::rollbackTransaction() noexcept
+{
+    if (!m_shared)
+        return;
+    m_wrote = false;
+    Firebird::ITransaction* transaction = std::exchange(m_shared, nullptr);
+    fb::Transaction ending(m_master, transaction); // rolls back, or releases a lost one
+}
+
+QString FirebirdDriver::withRowLock(const QString& select) const
+{
+    return select + QStringLiteral(" with lock");
+}
+
 ResultSet FirebirdDriver::select(const QString& sql, const QList<QPair<QString, QString>>& textParams)
 {
     requireOpen();
     const PositionalSql statement = toPositional(sql);
-    return guarded([&](ThrowStatusWrapper* status) {
-        fb::Transaction transaction(m_master, startTransaction(status));
-        ResultSet result = run(status, transaction.get(), statement, textParams);
-        transaction.commit(status);
-        return result;
+    return inTransaction([&](ThrowStatusWrapper* status, Firebird::ITransaction* transaction) {
+        return run(status, transaction, statement, textParams);
     });
 }
 
@@ -237,9 +294,8 @@ void FirebirdDriver::post(const RowWrite& write)
     if (!write.insert && write.changes.empty())
         return;
     const QString table = quoted(write.table);
-    guarded([&](ThrowStatusWrapper* status) {
-        fb::Transaction transaction(m_master, startTransaction(status));
-        const fb::Context context{m_master, m_attachment, transaction.get(), status};
+    inTransaction([&](ThrowStatusWrapper* status, Firebird::ITransaction* transaction) {
+        const fb::Context context{m_master, m_attachment, transaction, status};
         std::vector<fb::Bound> bound;
         QStringList key;
         QStringList assignments;
@@ -261,7 +317,7 @@ void FirebirdDriver::post(const RowWrite& write)
         } else {
             for (QString& assignment : assignments)
                 assignment += QStringLiteral(" = ?");
-            key = primaryKey(status, transaction.get(), write.table);
+            key = primaryKey(status, transaction, write.table);
             QStringList conditions;
             for (std::size_t i = 0; i < write.columns.size(); ++i) {
                 const ColumnInfo& column = write.columns[i];
@@ -291,12 +347,11 @@ void FirebirdDriver::post(const RowWrite& write)
         }
 
         const QByteArray text = sql.toUtf8();
-        fb::Statement prepared(m_master,
-                               m_attachment->prepare(status, transaction.get(), unsigned(text.size()),
-                                                     text.constData(), SQL_DIALECT_V6, 0));
+        fb::Statement prepared(m_master, m_attachment->prepare(status, transaction, unsigned(text.size()),
+                                                               text.constData(), SQL_DIALECT_V6, 0));
         fb::InputMessage input(context, bound);
         ++m_statements;
-        prepared->execute(status, transaction.get(), input.metadata(), input.buffer(), nullptr, nullptr);
+        prepared->execute(status, transaction, input.metadata(), input.buffer(), nullptr, nullptr);
         if (!write.insert) {
             const ISC_UINT64 changed = prepared->getAffectedRecords(status);
             if (changed != 1 && key.isEmpty())
@@ -312,7 +367,8 @@ void FirebirdDriver::post(const RowWrite& write)
                 throw pdv::Error(
                     QStringLiteral("A linha lida de %1 não existe mais; nada foi gravado").arg(write.table));
         }
-        commitgate::pass([&] { transaction.commit(status); });
+        m_wrote = true;
+        return 0;
     });
 }
 

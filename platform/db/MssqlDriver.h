@@ -44,6 +44,13 @@ public:
     // sets, and the deadlock victim.
     static bool isLockError(const QSqlError& error);
 
+    // An update lock held to the end of the transaction, on the row only:
+    // readers go on, another writer or locking reader waits.
+    QString withRowLock(const QString& select) const override
+    {
+        return withTableHint(select, QStringLiteral("with (updlock, rowlock)"));
+    }
+
 protected:
     ColumnInfo describe(const QSqlField& field) const override { return describeColumn(field); }
     bool isLockConflict(const QSqlError& error) const override { return isLockError(error); }

@@ -13,6 +13,10 @@ public:
     MysqlDriver();
 
     void open(const QStringList& params) override;
+    QString withRowLock(const QString& select) const override
+    {
+        return select + QStringLiteral(" for update");
+    }
 
 protected:
     ColumnInfo describe(const QSqlField& field) const override;

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace db {
 
@@ -108,17 +109,27 @@ QString columnName(const ColumnInfo& column)
 
 } // namespace
 
-QString singleTableOf(const QString& sql)
+namespace {
+
+const QRegularExpression& fromClause()
 {
     static const QRegularExpression from(
         QStringLiteral(
             R"re(\bfrom\s+((?:\[[^\]]+\]|"[^"]+"|`[^`]+`|[\w$#]+)(?:\.(?:\[[^\]]+\]|"[^"]+"|`[^`]+`|[\w$#]+))*))re"),
         QRegularExpression::CaseInsensitiveOption);
+    return from;
+}
+
+} // namespace
+
+QString singleTableOf(const QString& sql)
+{
     static const QRegularExpression severalTables(QStringLiteral(R"re(\bjoin\b|\bfrom\b|,)re"),
                                                   QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tail(QStringLiteral(R"re(\b(where|order|group|having|union|for)\b)re"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = from.match(sql);
+    static const QRegularExpression tail(
+        QStringLiteral(R"re(\b(with|where|order|group|having|union|for)\b)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = fromClause().match(sql);
     if (!match.hasMatch())
         return {};
     QString rest = sql.mid(match.capturedEnd());
@@ -128,6 +139,15 @@ QString singleTableOf(const QString& sql)
     if (severalTables.match(rest).hasMatch())
         return {};
     return match.captured(1);
+}
+
+QString withTableHint(const QString& sql, const QString& hint)
+{
+    if (singleTableOf(sql).isEmpty())
+        throw pdv::Error(
+            QStringLiteral("A consulta não lê uma só tabela e não pode travar a linha: %1").arg(sql));
+    const QRegularExpressionMatch match = fromClause().match(sql);
+    return sql.left(match.capturedEnd()) + u' ' + hint + sql.mid(match.capturedEnd());
 }
 
 QtSqlDriver::QtSqlDriver(QString qtDriver)
@@ -161,6 +181,7 @@ void QtSqlDriver::openDatabase(const std::function<void(QSqlDatabase&)>& configu
 void QtSqlDriver::close()
 {
     m_keys.clear();
+    m_shared = false; // closing the connection rolls its transaction back
     if (!m_db.isValid() && !QSqlDatabase::contains(m_connectionName))
         return;
     m_db.close();
@@ -330,6 +351,46 @@ void QtSqlDriver::post(const RowWrite& write)
     }
 }
 
+void QtSqlDriver::beginTransaction()
+{
+    if (m_shared)
+        throw pdv::Error(QStringLiteral("Uma transação já está aberta nesta conexão"));
+    ++m_statements;
+    if (!m_db.transaction())
+        throw pdv::Error(clientText(m_db.lastError()));
+    m_shared = true;
+}
+
+void QtSqlDriver::commitTransaction()
+{
+    if (!m_shared)
+        throw pdv::Error(QStringLiteral("Nenhuma transação aberta para confirmar"));
+    ++m_statements;
+    bool committed = false;
+    // Only a commit that carries a write counts as one for a process that must
+    // say, when it ends on a signal, whether it wrote.
+    if (std::exchange(m_sharedWrote, false))
+        commitgate::pass([&] { committed = m_db.commit(); });
+    else
+        committed = m_db.commit();
+    if (!committed) {
+        const QString text = failureText(m_db.lastError());
+        rollbackTransaction();
+        throw pdv::Error(text);
+    }
+    m_shared = false;
+}
+
+void QtSqlDriver::rollbackTransaction() noexcept
+{
+    if (!m_shared)
+        return;
+    m_shared = false;
+    m_sharedWrote = false;
+    ++m_statements;
+    m_db.rollback();
+}
+
 void QtSqlDriver::dropIfLinkLost()
 {
     if (!isOpen())
@@ -487,17 +548,18 @@ void QtSqlDriver::postRow(const RowWrite& write)
         rowStatement(write, table, write.insert ? QStringList() : primaryKey(table), quote,
                      insertDefaultsSql(quote(table, true)));
 
-    const bool transactions = driver && driver->hasFeature(QSqlDriver::Transactions);
+    const bool transactions = !m_shared && driver && driver->hasFeature(QSqlDriver::Transactions);
     if (transactions) {
         ++m_statements;
         if (!m_db.transaction())
             throw pdv::Error(clientText(m_db.lastError()));
     }
     try {
-        if (transactions)
+        if (transactions || m_shared)
             writeRow(write, table, statement);
         else // the statement itself commits
             commitgate::pass([&] { writeRow(write, table, statement); });
+        m_sharedWrote = m_sharedWrote || m_shared;
     } catch (...) {
         if (transactions) {
             ++m_statements;

@@ -21,6 +21,11 @@ namespace db {
 // statement reads several tables or none.
 QString singleTableOf(const QString& sql);
 
+// `sql` with a table hint right after the name of the one table it reads
+// ("from parametros with (updlock, rowlock)"); a statement of several tables
+// is refused.
+QString withTableHint(const QString& sql, const QString& hint);
+
 // A statement that writes one row: its text, and the value of each '?' in
 // order with the index of the column it goes into or is compared with.
 struct RowStatement
@@ -52,6 +57,9 @@ public:
     bool isOpen() const override;
     ResultSet select(const QString& sql, const QList<QPair<QString, QString>>& textParams) override;
     void post(const RowWrite& write) override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() noexcept override;
     quint64 statementCount() const override { return m_statements; }
 
     // The client's own words for a failure: the database's text when there is
@@ -103,6 +111,8 @@ private:
     QSqlDatabase m_db;
     quint64 m_statements = 0;
     QHash<QString, QStringList> m_keys; // table -> key columns, asked once
+    bool m_shared = false;              // beginTransaction() holds the connection in one
+    bool m_sharedWrote = false;         // a row was posted in it
 };
 
 } // namespace db

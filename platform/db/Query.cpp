@@ -42,7 +42,19 @@ void Query::open()
 {
     if (m_active)
         return;
-    m_result = m_connection->driver().select(sql(), m_params);
+    fetch(sql());
+}
+
+void Query::openLocked()
+{
+    close();
+    Driver& driver = m_connection->driver();
+    fetch(driver.withRowLock(sql()));
+}
+
+void Query::fetch(const QString& statement)
+{
+    m_result = m_connection->driver().select(statement, m_params);
     m_row = 0;
     m_eof = m_result.rows.empty();
     m_editing = false;

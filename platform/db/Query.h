@@ -80,6 +80,10 @@ public:
     // Opens the connection first when it is closed, and fetches every row, so no
     // transaction stays open behind the result. Opening an open query does nothing.
     void open();
+    // Opens the query inside the connection's TransactionScope with the rows it
+    // reads locked against other writers until that transaction ends. The
+    // statement must read one table.
+    void openLocked();
     // Closing discards an edited row that was not posted.
     void close();
     bool isActive() const { return m_active; }
@@ -105,12 +109,13 @@ public:
     void edit();
     bool isEditing() const { return m_editing; }
     // Sends the edited row as an update of the row read, or as an insert, and
-    // commits it. Only the columns written are sent. A failure leaves the row in
-    // edit and nothing in the database.
+    // commits it (inside a TransactionScope, the scope commits it). Only the columns written are sent. A
+    // failure leaves the row in edit and nothing in the database.
     void post();
 
 private:
     friend class Field;
+    void fetch(const QString& statement);
     const ColumnInfo& column(int index) const;
     const Value& value(int index) const;
     void write(int index, Value value);

@@ -2,6 +2,9 @@
 
 #include "platform/app/Error.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 class MemoryDriver final : public db::Driver
@@ -43,10 +46,20 @@ public:
         m_table.posts.push_back(write);
     }
 
+    void beginTransaction() override { m_before = m_table.rows; }
+    void commitTransaction() override { m_before.reset(); }
+    void rollbackTransaction() noexcept override
+    {
+        if (m_before)
+            m_table.rows = *std::exchange(m_before, std::nullopt);
+    }
+    QString withRowLock(const QString& select) const override { return select; }
+
     quint64 statementCount() const override { return m_statements; }
 
 private:
     MemoryTable& m_table;
+    std::optional<std::vector<std::vector<db::Value>>> m_before; // the rows when the transaction began
     bool m_open = false;
     quint64 m_statements = 0;
 };

@@ -25,6 +25,14 @@ public:
         return m_inner->select(sql, params);
     }
     void post(const db::RowWrite& write) override { m_inner->post(write); }
+    void beginTransaction() override { m_inner->beginTransaction(); }
+    void commitTransaction() override { m_inner->commitTransaction(); }
+    void rollbackTransaction() noexcept override
+    {
+        if (m_inner)
+            m_inner->rollbackTransaction();
+    }
+    QString withRowLock(const QString& select) const override { return m_inner->withRowLock(select); }
     quint64 statementCount() const override { return m_inner ? m_inner->statementCount() : 0; }
 
 protected:
