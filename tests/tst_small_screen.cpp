@@ -76,8 +76,8 @@ void TestSmallScreen::windowStaysOnTheScreen()
 
 void TestSmallScreen::buttonsStayInView()
 {
-    for (QWidget* button :
-         {static_cast<QWidget*>(m_form->BtnOk1), static_cast<QWidget*>(m_form->BtnCanelar1)})
+    for (QWidget* button : {static_cast<QWidget*>(m_form->BtnConferir), static_cast<QWidget*>(m_form->BtnOk1),
+                            static_cast<QWidget*>(m_form->BtnCanelar1)})
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_area.contains(globalRect(*button)) && button->visibleRegion().boundingRect() == button->rect(),
             qPrintable(button->objectName() + ' ' + describe(globalRect(*button))), 10000);

@@ -87,7 +87,7 @@ private:
             size.width() - (m_designed.width() - m_controls.BtnCanelar1->geometry().right() - 1);
         const int shift = right - m_controls.BtnCanelar1->geometry().right();
         panel.setGeometry(0, size.height() - m_panelHeight, size.width(), m_panelHeight);
-        for (QPushButton* button : {m_controls.BtnOk1, m_controls.BtnCanelar1})
+        for (QPushButton* button : {m_controls.BtnConferir, m_controls.BtnOk1, m_controls.BtnCanelar1})
             button->move(button->pos() + QPoint(shift, 0));
     }
 
