@@ -1,7 +1,8 @@
 // The settings window on a screen smaller than itself, framed by a real window
 // manager on a private X server: a 1024x600 till screen, or 1280x1024 at a
 // scale factor of 1.5 (PDV_SMALL_SCREEN=scaled). Its frame's top-left corner
-// stays on the screen, "&Salvar" and "&Cancelar" stay in view, and every
+// stays on the screen, "Con&ferir", "&Salvar" and "&Cancelar" stay in view
+// within the panel's bevel, however often the window is fitted, and every
 // control of a setting can be brought into view (the pages scroll).
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
@@ -78,9 +79,13 @@ void TestSmallScreen::buttonsStayInView()
 {
     for (QWidget* button : {static_cast<QWidget*>(m_form->BtnConferir), static_cast<QWidget*>(m_form->BtnOk1),
                             static_cast<QWidget*>(m_form->BtnCanelar1)})
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            m_area.contains(globalRect(*button)) && button->visibleRegion().boundingRect() == button->rect(),
-            qPrintable(button->objectName() + ' ' + describe(globalRect(*button))), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_area.contains(globalRect(*button)) &&
+                                      button->visibleRegion().boundingRect() == button->rect() &&
+                                      m_form->Panel2->contentsRect().contains(button->geometry()),
+                                  qPrintable(button->objectName() + ' ' + describe(globalRect(*button)) +
+                                             " in " + describe(m_area) + ", " + describe(button->geometry()) +
+                                             " in the panel's " + describe(m_form->Panel2->contentsRect())),
+                                  10000);
 }
 
 // What the save does for a value that cannot be saved, for every control of a

@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -27,7 +29,10 @@ class ScreenFit final : public QObject
 public:
     ScreenFit(QWidget& window, Form1Controls& controls)
         : QObject(&window), m_window(window), m_controls(controls), m_designed(window.size()),
-          m_panelHeight(controls.Panel2->height())
+          m_panelHeight(controls.Panel2->height()), m_buttons{
+                                                        {{controls.BtnConferir, controls.BtnConferir->pos()},
+                                                         {controls.BtnOk1, controls.BtnOk1->pos()},
+                                                         {controls.BtnCanelar1, controls.BtnCanelar1->pos()}}}
     {
         window.installEventFilter(this);
     }
@@ -82,13 +87,12 @@ private:
         m_window.setFixedSize(size);
         if (m_scroll)
             m_scroll->setGeometry(0, 0, size.width(), size.height() - m_panelHeight);
-        QFrame& panel = *m_controls.Panel2;
-        const int right =
-            size.width() - (m_designed.width() - m_controls.BtnCanelar1->geometry().right() - 1);
-        const int shift = right - m_controls.BtnCanelar1->geometry().right();
-        panel.setGeometry(0, size.height() - m_panelHeight, size.width(), m_panelHeight);
-        for (QPushButton* button : {m_controls.BtnConferir, m_controls.BtnOk1, m_controls.BtnCanelar1})
-            button->move(button->pos() + QPoint(shift, 0));
+        m_controls.Panel2->setGeometry(0, size.height() - m_panelHeight, size.width(), m_panelHeight);
+        // From where the buttons were designed, never from where they are: the
+        // fit may run several times before the frame settles.
+        const QPoint shift(size.width() - m_designed.width(), 0);
+        for (const auto& [button, designed] : m_buttons)
+            button->move(designed + shift);
     }
 
     // The pages go into a scroll area of their own size; the area shows bars
@@ -112,6 +116,8 @@ private:
     Form1Controls& m_controls;
     const QSize m_designed;
     const int m_panelHeight;
+    // The buttons at the panel's right end, each where it was designed.
+    const std::array<std::pair<QPushButton*, QPoint>, 3> m_buttons;
     QScrollArea* m_scroll = nullptr;
     bool m_pending = false;
     std::optional<QMargins> m_movedFor;
