@@ -65,17 +65,8 @@ std::optional<int> descriptorBehind(const QString& path)
 
 void writeAll(int fd, const QByteArray& contents, const QString& path)
 {
-    const char* at = contents.constData();
-    qsizetype left = contents.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            cannotWrite(path, written < 0 ? errno : EIO);
-        at += written;
-        left -= written;
-    }
+    if (const int error = store::writeWhole(fd, contents))
+        cannotWrite(path, error);
 }
 
 } // namespace

@@ -31,16 +31,8 @@ void check(bool ok)
 // Writes everything, then makes it durable before anyone is told it is there.
 void writeAll(int fd, const QByteArray& contents)
 {
-    const char* at = contents.constData();
-    qsizetype left = contents.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        check(written > 0);
-        at += written;
-        left -= written;
-    }
+    if (const int error = writeWhole(fd, contents))
+        throw SystemFailure{error};
     check(::fsync(fd) == 0);
 }
 
@@ -111,6 +103,22 @@ void syncFolder(const QByteArray& folder)
 }
 
 } // namespace
+
+int writeWhole(int fd, const QByteArray& contents)
+{
+    const char* at = contents.constData();
+    qsizetype left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        at += written;
+        left -= written;
+    }
+    return 0;
+}
 
 QString systemErrorText(int error)
 {

@@ -23,6 +23,11 @@ bool createPrivateFile(const QString& path, const QByteArray& contents);
 // that exists keeps its mode. Raises with the reason.
 void makePrivateFolder(const QString& path);
 
+// Writes the whole of `contents` to `fd`, through short writes and
+// interruptions. Returns 0, or the errno of the write that failed (EIO when it
+// wrote nothing).
+int writeWhole(int fd, const QByteArray& contents);
+
 // The reason of a failed system call, in Portuguese.
 QString systemErrorText(int error);
 
