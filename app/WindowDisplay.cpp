@@ -24,6 +24,6 @@ bool canShowWindow(const QStringList& arguments, const QProcessEnvironment& envi
 QString noDisplayMessage()
 {
     return QStringLiteral("pdvconfig: a janela de configuração precisa de uma tela gráfica (DISPLAY ou "
-                          "WAYLAND_DISPLAY), e não há nenhuma; sem tela, use os comandos exportar, comparar "
-                          "e importar (pdvconfig --help).");
+                          "WAYLAND_DISPLAY), e não há nenhuma; sem tela, use os comandos exportar, comparar, "
+                          "importar e conferir (pdvconfig --help).");
 }
