@@ -27,7 +27,7 @@ QString listed(const QStringList& names)
 const Option* findOption(const std::vector<Option>& options, const QString& name)
 {
     for (const Option& option : options) {
-        if (option.name == name)
+        if (option.name == name || (!option.shortName.isEmpty() && option.shortName == name))
             return &option;
     }
     return nullptr;
@@ -41,6 +41,12 @@ const Option* findAnyOption(const std::vector<Command>& table, const QString& na
             return option;
     }
     return nullptr;
+}
+
+// "-q, --silencioso", or the long name alone.
+QString optionNames(const Option& option)
+{
+    return option.shortName.isEmpty() ? option.name : option.shortName + QStringLiteral(", ") + option.name;
 }
 
 const Command* commandNamed(const std::vector<Command>& table, const QString& name)
@@ -107,7 +113,7 @@ bool isCommandLine(const QStringList& arguments)
         return false;
     const QString& first = arguments.first();
     return !first.startsWith(u'-') || first.startsWith(QLatin1String("--")) || first == QLatin1String("-h") ||
-           first == QLatin1String("-");
+           first == QLatin1String("-q") || first == QLatin1String("-");
 }
 
 Invocation parseCommandLine(const QStringList& arguments, const std::vector<Command>& table)
@@ -139,18 +145,18 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
             invocation.version = true;
             continue;
         }
-        const qsizetype equals = argument.indexOf(u'=');
-        const QString name =
-            argument.startsWith(QLatin1String("--")) && equals > 0 ? argument.left(equals) : argument;
+        const qsizetype equals = argument.startsWith(QLatin1String("--")) ? argument.indexOf(u'=') : -1;
+        const QString written = equals > 0 ? argument.left(equals) : argument;
         const Option* option =
-            invocation.command ? findOption(invocation.command->options, name) : findAnyOption(table, name);
+            invocation.command ? findOption(invocation.command->options, written) : findAnyOption(table, written);
+        const QString name = option ? option->name : written;
         if (!option) {
             if (invocation.command && findAnyOption(table, name))
                 usageError(
                     QStringLiteral("A opção %1 não vale para %2.").arg(name, invocation.command->name));
             usageError(QStringLiteral("Opção desconhecida: %1.").arg(name));
         }
-        if (invocation.options.contains(name))
+        if (invocation.options.contains(name) && !option->repeatable)
             usageError(QStringLiteral("A opção %1 aparece mais de uma vez.").arg(name));
         QString value;
         if (option->valueName.isEmpty()) {
@@ -164,6 +170,8 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
             value = arguments[i];
         }
         invocation.options.insert(name, value);
+        if (option->repeatable)
+            invocation.repeated[name] << value;
         given << name;
     }
     if (invocation.help || invocation.version)
@@ -198,7 +206,7 @@ QString helpText(const std::vector<Command>& table)
         }
     }
     for (const Option& option : options)
-        width = std::max(width, entry(option.name, option.valueName).size());
+        width = std::max(width, entry(optionNames(option), option.valueName).size());
     width += 3;
 
     QString text = QStringLiteral("Uso: pdvconfig [COMANDO [ARGUMENTO]] [OPÇÕES]\n"
@@ -219,7 +227,7 @@ QString helpText(const std::vector<Command>& table)
             if (findOption(command.options, option.name))
                 takers << command.name;
         }
-        QString line = padded(entry(option.name, option.valueName), width) + option.help;
+        QString line = padded(entry(optionNames(option), option.valueName), width) + option.help;
         if (takers.size() < qsizetype(table.size()))
             line += QStringLiteral(" (só em %1)").arg(listed(takers));
         text += line + u'\n';

@@ -7,6 +7,8 @@ Command exportCommand();
 Command compareCommand();
 Command importCommand();
 Command checkCommand();
+Command columnsCommand();
+Command fleetCommand();
 
 const std::vector<Command>& commandTable()
 {
@@ -15,6 +17,8 @@ const std::vector<Command>& commandTable()
         compareCommand(),
         importCommand(),
         checkCommand(),
+        fleetCommand(),
+        columnsCommand(),
     };
     return table;
 }

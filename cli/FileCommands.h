@@ -21,4 +21,17 @@ QByteArray readInput(const QString& path, std::FILE* in);
 // One line per column, "COLUNA: antes → depois"; a secret shows only that it changed.
 void printChanges(Output& out, const std::vector<store::ColumnChange>& changes);
 
+// A command's own options, then those that reach the database.
+std::vector<Option> fileCommandOptions(std::vector<Option> own);
+
+// --definir COLUNA=VALOR, repeatable: a till's own value over the file.
+Option defineOption();
+// -q/--silencioso: a writing command says nothing but its errors.
+Option quietOption();
+bool isQuiet(const Invocation& invocation);
+
+// The import's options for this command line: the till written to, and the
+// definitions, each read against the catalogue (an unknown column raises).
+store::ImportOptions importOptions(const Invocation& invocation, const store::FileOrigin& target);
+
 } // namespace cli

@@ -14,7 +14,11 @@ int runImport(const Invocation& invocation, Context& context)
 {
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
-    TerminalDatabase terminal(invocation, context);
+    const bool quiet = isQuiet(invocation);
+    importOptions(invocation, {}); // a wrong --definir stops before the database is reached
+    TerminalDatabase terminal(invocation, context,
+                              quiet ? TerminalDatabase::Announce::Quietly : TerminalDatabase::Announce::OnStandardError);
+    const store::ImportOptions options = importOptions(invocation, terminal.origin());
     const QString folder =
         context.setup.copiesFolder.isEmpty() ? store::copiesFolder() : context.setup.copiesFolder;
     QString copy;
@@ -23,9 +27,14 @@ int runImport(const Invocation& invocation, Context& context)
             const QDateTime now = QDateTime::currentDateTime();
             copy = store::keepCopy(store::writeSettingsFile(stored, terminal.origin(), now), folder, now);
             context.record.keepCopy(copy);
-        });
+        },
+        options);
     if (result.inserted || !result.changes.empty())
         context.record.markWritten();
+    if (quiet)
+        return ExitSuccess;
+    for (const QString& note : result.notes)
+        context.out.print(note + u'\n');
     if (result.inserted)
         context.out.print(QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"));
     else if (result.changes.empty())
@@ -46,7 +55,7 @@ Command importCommand()
         QStringLiteral("grava no banco as colunas de ARQUIVO, depois de guardar uma cópia"),
         {QStringLiteral("do que havia; lista o que mudou, COLUNA: antes → depois"),
          QStringLiteral("(\"-\" = entrada padrão)")},
-        databaseOptions(),
+        fileCommandOptions({defineOption(), quietOption()}),
         fileCommandExits(),
         runImport,
     };
