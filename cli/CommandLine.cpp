@@ -43,10 +43,17 @@ const Option* findAnyOption(const std::vector<Command>& table, const QString& na
     return nullptr;
 }
 
-// "-q, --silencioso", or the long name alone.
+bool sameOption(const std::vector<Option>& options, const Option& option)
+{
+    const Option* found = findOption(options, option.name);
+    return found && found->help == option.help;
+}
+
+// "--silencioso (-q)", or the long name alone.
 QString optionNames(const Option& option)
 {
-    return option.shortName.isEmpty() ? option.name : option.shortName + QStringLiteral(", ") + option.name;
+    return option.shortName.isEmpty() ? option.name
+                                      : QStringLiteral("%1 (%2)").arg(option.name, option.shortName);
 }
 
 const Command* commandNamed(const std::vector<Command>& table, const QString& name)
@@ -201,7 +208,8 @@ QString helpText(const std::vector<Command>& table)
     for (const Command& command : table) {
         width = std::max(width, entry(command.name, command.argument).size());
         for (const Option& option : command.options) {
-            if (!findOption(options, option.name))
+            // An option two commands take with two meanings gets a line each.
+            if (!sameOption(options, option))
                 options.push_back(option);
         }
     }
@@ -224,7 +232,7 @@ QString helpText(const std::vector<Command>& table)
     for (const Option& option : options) {
         QStringList takers;
         for (const Command& command : table) {
-            if (findOption(command.options, option.name))
+            if (sameOption(command.options, option))
                 takers << command.name;
         }
         QString line = padded(entry(optionNames(option), option.valueName), width) + option.help;

@@ -33,12 +33,14 @@ int runImport(const Invocation& invocation, Context& context)
         context.record.markWritten();
     if (quiet)
         return ExitSuccess;
-    for (const QString& note : result.notes)
-        context.out.print(note + u'\n');
     if (result.inserted)
         context.out.print(QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"));
-    else if (result.changes.empty())
+    else if (result.changes.empty() && result.notes.isEmpty())
         context.out.print(QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
+    else if (result.changes.empty())
+        context.out.print(QStringLiteral("Nada a gravar.\n"));
+    for (const QString& note : result.notes)
+        context.out.print(note + u'\n');
     printChanges(context.out, result.changes);
     if (!copy.isEmpty())
         context.out.print(QStringLiteral("Cópia do que havia antes: %1\n").arg(copy));

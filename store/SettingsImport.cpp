@@ -338,8 +338,9 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
         plan.values.emplace_back(index, std::move(value));
     }
     if (!keptOwn.isEmpty()) {
-        const QString source = file.origin ? QStringLiteral("de outro caixa") : QStringLiteral("sem origem");
-        plan.notes.prepend(QStringLiteral("Mantidas as colunas deste caixa (o arquivo é %1): %2.")
+        const QString source = file.origin ? QStringLiteral("vem de outro caixa")
+                                           : QStringLiteral("não diz de que caixa vem");
+        plan.notes.prepend(QStringLiteral("Mantidas as colunas deste caixa (o arquivo %1): %2.")
                                .arg(source, keptOwn.join(QStringLiteral(", "))));
     }
     return plan;

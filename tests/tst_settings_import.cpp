@@ -5,6 +5,7 @@
 // columns alone, keeps a copy first, and importing that copy undoes it;
 // --servidor reaches the server under another name.
 #include "cli/CommandLine.h"
+#include "store/ControlValues.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
 #include "support/SettingsRows.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -74,6 +76,34 @@ QString reachedLine(const QString& database)
 {
     return QStringLiteral("pdvconfig: banco do terminal: Firebird em localhost (porta 3050), banco %1\n")
         .arg(database);
+}
+
+// "--definir COLUNA=VALOR" for each per-till column of an exported file, with
+// its value there: what a technician types to carry a till's own values.
+QStringList ownDefinitions(const QByteArray& file)
+{
+    QStringList arguments;
+    const QJsonObject columns = QJsonDocument::fromJson(file).object().value("colunas").toObject();
+    for (const store::Column& column : store::catalogue()) {
+        if (!column.perTill)
+            continue;
+        const QJsonValue value = columns.value(QString::fromLatin1(column.saveName));
+        arguments << QStringLiteral("--definir")
+                  << QString::fromLatin1(column.saveName) + u'=' +
+                         (value.isString() ? value.toString() : QString::number(value.toInteger()));
+    }
+    return arguments;
+}
+
+// Sets every column whose control takes only some values (a flag, a list's
+// index, a spin box) to 1, a value each of them shows.
+QString shownSwitches()
+{
+    QStringList sets;
+    for (const store::Column& column : store::catalogue())
+        if (!store::allowedValues(column).isEmpty())
+            sets << QString::fromLatin1(column.saveName) + QStringLiteral(" = 1");
+    return QStringLiteral("update PARAMETROS set %1;").arg(sets.join(QStringLiteral(", ")));
 }
 
 QByteArray fileWith(const QByteArray& columns)
@@ -147,8 +177,9 @@ void TestSettingsImport::init()
 void TestSettingsImport::roundTripThroughAUtf8Database()
 {
     // Accents, a CR LF memo, a lone-LF memo, NULL, an empty text, an exact
-    // decimal and an integer a double cannot hold.
-    const QString edits = QStringLiteral(
+    // decimal and an integer a double cannot hold. The switches hold values
+    // the window shows: another till takes no other (importRefusesWhatNoControlShows).
+    const QString edits = shownSwitches() + QStringLiteral(
         "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
         "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
         "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
@@ -158,7 +189,7 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     const QString utf8 =
         SettingsRows::create(QStringLiteral("import_utf8"), QStringLiteral("UTF8"), true, false);
     const QString back =
-        SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true, true);
+        SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true, true, shownSwitches());
 
     const QString sourceFile = m_work.filePath(QStringLiteral("source.json"));
     Run exported = run({"exportar", sourceFile}, source);
@@ -172,8 +203,10 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     QVERIFY(sourceJson.contains("\"HOST_POSTO\": null"));
     QVERIFY(sourceJson.contains("\"EMAIL_ENDREC\": \"\""));
 
-    // Into the UTF8 database, whose table is empty: a new row.
-    Run imported = run({"importar", sourceFile}, utf8);
+    // Into the UTF8 database, whose table is empty: a new row. The file is
+    // another till's: its own values come by --definir.
+    const QStringList own = ownDefinitions(sourceJson);
+    Run imported = run(QStringList{"importar", sourceFile} + own, utf8);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QVERIFY2(imported.out.startsWith("A tabela PARAMETROS estava vazia"), qPrintable(imported.out));
     QCOMPARE(SettingsRows::rowCount(utf8), 1);
@@ -190,7 +223,7 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     // And back into a WIN1252 database holding other values: the same bytes
     // as the source's, every column of the catalogue.
     writeFile(m_work.filePath(QStringLiteral("utf8.json")), utf8Json);
-    imported = run({"importar", m_work.filePath(QStringLiteral("utf8.json"))}, back);
+    imported = run(QStringList{"importar", m_work.filePath(QStringLiteral("utf8.json"))} + own, back);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(SettingsRows::differences(SettingsRows::read(source), SettingsRows::read(back), true),
              QString());
@@ -295,9 +328,13 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
     const Run original = run({"exportar", "-"}, database);
     QCOMPARE(original.exit, 0);
     const QString path = m_work.filePath(QStringLiteral("partial.json"));
-    // The till's own number is left out; the footer gets CR LF.
-    writeFile(path, fileWith("\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
-                             "\"NFCE_AMBIENTE\": 1"));
+    // The till's own file (its origin), with a higher number; the footer gets CR LF.
+    const QByteArray origin =
+        QJsonDocument(QJsonDocument::fromJson(original.out.toUtf8()).object().value("origem").toObject())
+            .toJson(QJsonDocument::Compact);
+    writeFile(path, "{\"formato\": \"pdvconfig-parametros/1\", \"origem\": " + origin +
+                        ", \"colunas\": {\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
+                        "\"NFCE_AMBIENTE\": 1}}");
     Run imported = run({"importar", path}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(copies().size(), 1);
@@ -320,18 +357,28 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
     QCOMPARE(modeOf(m_copies), 0700);
     QCOMPARE(columnsText(readFile(copy)), columnsText(original.out.toUtf8()));
 
-    // Importing the copy undoes the import, and keeps a copy of its own first.
+    // Importing the copy undoes the import, and keeps a copy of its own first;
+    // but the numbering never goes back, unless on purpose.
     imported = run({"importar", copy}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QVERIFY2(imported.out.startsWith(
+                 "NFCE_NUMERO: fica \"000777\"; o arquivo traz \"000123\", e a numeração do caixa nunca volta "
+                 "(para voltar de propósito: --definir NFCE_NUMERO=N).\n"),
+             qPrintable(imported.out));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)),
+             QStringLiteral("NFCE_NUMERO: \"000123\" | \"000777\""));
+    QCOMPARE(copies().size(), 2);
+    imported = run({"importar", copy, "--definir", "NFCE_NUMERO=000123"}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)), QString());
     QCOMPARE(SettingsRows::textBytes(database), SettingsRows::textBytes(m_busy));
-    QCOMPARE(copies().size(), 2);
+    QCOMPARE(copies().size(), 3);
 
     // Nothing left to change: nothing written, no copy.
     imported = run({"importar", copy}, database);
     QCOMPARE(imported.exit, 0);
     QCOMPARE(imported.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
-    QCOMPARE(copies().size(), 2);
+    QCOMPARE(copies().size(), 3);
 }
 
 void TestSettingsImport::emptyTableGetsANewRow()
@@ -339,8 +386,10 @@ void TestSettingsImport::emptyTableGetsANewRow()
     const QString database =
         SettingsRows::create(QStringLiteral("import_empty"), QStringLiteral("WIN1252"), false, false);
     const QString path = m_work.filePath(QStringLiteral("new.json"));
-    writeFile(path, fileWith("\"NFCE_NUMERO\": \"000001\", \"HOST_POSTO\": null, \"COD_CAIXA\": 3"));
-    const Run imported = run({"importar", path}, database);
+    // A file from nowhere keeps its numbers to itself; the till's own come by --definir.
+    writeFile(path, fileWith("\"NFCE_NUMERO\": \"000999\", \"HOST_POSTO\": null, \"COD_CAIXA\": 7"));
+    const Run imported =
+        run({"importar", path, "--definir", "NFCE_NUMERO=000001", "--definir", "cod_caixa=3"}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(imported.out, QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"
                                           "NFCE_NUMERO: null → \"000001\"\n"
@@ -420,7 +469,10 @@ void TestSettingsImport::modePinned()
              qPrintable(exported.err));
     if (exit == 0)
         QCOMPARE(QJsonDocument::fromJson(exported.out.toUtf8()).object().value("origem").toObject(),
-                 QJsonObject({{"modo", "Firebird"}, {"servidor", "localhost"}, {"banco", m_busy}}));
+                 QJsonObject({{"modo", "Firebird"},
+                              {"servidor", "localhost"},
+                              {"banco", m_busy},
+                              {"maquina", QSysInfo::machineHostName()}}));
     else
         QCOMPARE(exported.out, QString());
 }
