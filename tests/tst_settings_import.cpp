@@ -129,6 +129,12 @@ private slots:
     void serverUnderAnotherName();
     void modePinned_data();
     void modePinned();
+    void threeTillsFromOneFile_data();
+    void threeTillsFromOneFile();
+    void numberingNeverGoesBack();
+    void refusedWritesNothing_data();
+    void refusedWritesNothing();
+    void storedValueIsNoRefusal();
 
 private:
     Run run(const QStringList& arguments, const QString& database, const QByteArray& input = {});
@@ -475,6 +481,170 @@ void TestSettingsImport::modePinned()
                               {"maquina", QSysInfo::machineHostName()}}));
     else
         QCOMPARE(exported.out, QString());
+}
+
+// The store's file applied to three tills: each keeps its own number, series
+// and till code, whether the file is a template or another till's whole row;
+// --definir sets a till's own values over it.
+void TestSettingsImport::threeTillsFromOneFile_data()
+{
+    QTest::addColumn<QStringList>("exportOptions");
+    QTest::newRow("a template") << QStringList{"--modelo"};
+    QTest::newRow("another till's whole row") << QStringList();
+}
+
+void TestSettingsImport::threeTillsFromOneFile()
+{
+    QFETCH(QStringList, exportOptions);
+    const QString suffix = QString::number(QTest::currentDataTag()[0] == 'a' && QTest::currentDataTag()[1] == ' ');
+    const QString model = SettingsRows::create(QStringLiteral("fleet_model") + suffix, QStringLiteral("WIN1252"), true,
+                                               true,
+                                               shownSwitches() + QStringLiteral("update PARAMETROS set NFCE_NUMERO "
+                                                                                "= '001523', NFCE_SERIE = '1', "
+                                                                                "COD_CAIXA = 1, TEXTO_RODAPE = "
+                                                                                "'Loja 12';"));
+    const QString file = m_work.filePath(QStringLiteral("loja%1.json").arg(suffix));
+    const Run exported = run(QStringList{"exportar", file} + exportOptions, model);
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    const QByteArray json = readFile(file);
+    QCOMPARE(json.contains("\"NFCE_NUMERO\""), exportOptions.isEmpty());
+    QCOMPARE(json.contains("\"modelo\": true"), !exportOptions.isEmpty());
+
+    for (int till = 2; till <= 4; ++till) {
+        const QString own = QStringLiteral("update PARAMETROS set NFCE_NUMERO = '%1', NFCE_SERIE = '%2', "
+                                           "COD_CAIXA = %2, IMPRESSORA_PORTA = '/dev/usb/lp%2';")
+                                .arg(1400 + till, 6, 10, QLatin1Char('0'))
+                                .arg(till);
+        const QString database = SettingsRows::create(QStringLiteral("fleet_till%1_%2").arg(till).arg(suffix),
+                                                      QStringLiteral("WIN1252"), true, true, shownSwitches() + own);
+        const store::SettingsRow before = SettingsRows::read(database);
+        // The till's own activation code for its SAT unit, set on purpose.
+        const Run imported = run({"importar", file, "--definir", QStringLiteral("COD_ATIV_SAT=sat-%1").arg(till)},
+                                 database);
+        QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+        QVERIFY2(imported.out.contains("TEXTO_RODAPE: "), qPrintable(imported.out));
+        QVERIFY2(imported.out.contains("COD_ATIV_SAT: (secreto) → (secreto)\n"), qPrintable(imported.out));
+        // Another till's row says so, and names what stays.
+        if (exportOptions.isEmpty())
+            QVERIFY2(imported.out.startsWith("Mantidas as colunas deste caixa (o arquivo vem de outro caixa): "
+                                             "NFCE_NUMERO, NFCE_SERIE, COD_CAIXA, IMPRESSORA_PORTA.\n"),
+                     qPrintable(imported.out));
+        const store::SettingsRow after = SettingsRows::read(database);
+        for (const char* column : {"NFCE_NUMERO", "NFCE_SERIE", "COD_CAIXA", "IMPRESSORA_PORTA"})
+            QCOMPARE(after.field(column).value(), before.field(column).value());
+        QCOMPARE(after.field("COD_ATIV_SAT").value(), db::Value(QStringLiteral("sat-%1").arg(till)));
+        QCOMPARE(after.field("TEXTO_RODAPE").value(), db::Value(QStringLiteral("Loja 12")));
+        // Nothing else of the model's own.
+        QCOMPARE(SettingsRows::read(model).field("NFCE_NUMERO").value(), db::Value(QStringLiteral("001523")));
+    }
+}
+
+// A file never takes a till's NFC-e numbering back: not a copy, not another
+// till's, not an older one; only --definir does, on purpose.
+void TestSettingsImport::numberingNeverGoesBack()
+{
+    const QString database = SettingsRows::create(QStringLiteral("numbering"), QStringLiteral("WIN1252"), true, true,
+                                                  QStringLiteral("update PARAMETROS set NFCE_NUMERO = '001523';"));
+    const QString older = m_work.filePath(QStringLiteral("older.json"));
+    const Run exported = run({"exportar", older}, database);
+    QCOMPARE(exported.exit, 0);
+    SettingsRows::create(QStringLiteral("numbering"), QStringLiteral("WIN1252"), true, true,
+                         QStringLiteral("update PARAMETROS set NFCE_NUMERO = '001600';"));
+    const Run restored = run({"importar", older}, database);
+    QCOMPARE(restored.exit, 0);
+    QCOMPARE(restored.out, QStringLiteral("Nada a gravar.\nNFCE_NUMERO: fica \"001600\"; o arquivo traz "
+                                          "\"001523\", e a numeração do caixa nunca volta (para voltar de "
+                                          "propósito: --definir NFCE_NUMERO=N).\n"));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_NUMERO").value(), db::Value(QStringLiteral("001600")));
+    QCOMPARE(copies(), QStringList());
+
+    // comparar says the same, and finds nothing to change.
+    const Run compared = run({"comparar", older}, database);
+    QCOMPARE(compared.exit, 0);
+    QVERIFY2(compared.out.startsWith("NFCE_NUMERO: fica \"001600\""), qPrintable(compared.out));
+
+    const Run onPurpose = run({"importar", older, "--definir", "NFCE_NUMERO=001000"}, database);
+    QCOMPARE(onPurpose.exit, 0);
+    QVERIFY2(onPurpose.out.startsWith("NFCE_NUMERO: \"001600\" → \"001000\"\n"), qPrintable(onPurpose.out));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_NUMERO").value(), db::Value(QStringLiteral("001000")));
+}
+
+// A bad --definir, or a value no control of the window shows, is refused in
+// one line naming the column: exit 2, nothing written, no copy.
+void TestSettingsImport::refusedWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QStringList>("definitions");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown column") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COR_DA_TELA=1"}
+                                    << "Coluna COR_DA_TELA: não é uma coluna dos parâmetros do terminal (pdvconfig "
+                                       "colunas lista as 91).";
+    QTest::newRow("no value") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE"}
+                              << "--definir NFCE_SERIE: escreva COLUNA=VALOR, como --definir NFCE_SERIE=2.";
+    QTest::newRow("a text for a number") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=dois"}
+                                         << "Coluna COD_CAIXA: espera um número inteiro; o arquivo traz dois.";
+    QTest::newRow("a text too long") << QByteArray("\"TEXTO_RODAPE\": \"x\"")
+                                     << QStringList{"NFCE_SERIE=" + QString(11, u'9')}
+                                     << "Coluna NFCE_SERIE: o texto tem 11 caracteres e a coluna guarda no máximo 10.";
+    QTest::newRow("a column twice") << QByteArray("\"TEXTO_RODAPE\": \"x\"")
+                                    << QStringList{"NFCE_SERIE=2", "nfce_serie=3"}
+                                    << "Coluna nfce_serie: definida mais de uma vez (também como NFCE_SERIE).";
+    QTest::newRow("NFCE_SAT 9 in the file")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\", \"NFCE_SAT\": 9") << QStringList()
+        << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores aceitos são -1 (nenhum), 0 (NFCE), "
+           "1 (SAT).";
+    QTest::newRow("NFCE_SAT 9 by --definir") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SAT=9"}
+                                             << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
+                                                "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).";
+    QTest::newRow("NFCE_AMBIENTE 5") << QByteArray("\"NFCE_AMBIENTE\": 5") << QStringList()
+                                     << "Coluna NFCE_AMBIENTE: 5 não é um valor que a janela mostre; os valores "
+                                        "aceitos são -1 (nenhum), 0 (Produção), 1 (Homologação).";
+    QTest::newRow("HAB_LOGO 7") << QByteArray("\"HAB_LOGO\": 7") << QStringList()
+                                << "Coluna HAB_LOGO: 7 não é um valor que a janela mostre; os valores aceitos são 0 "
+                                   "(Sim), 1 (Não).";
+    QTest::newRow("a check box's 2") << QByteArray("\"AUTORIZA_CAN_ITEM\": 2") << QStringList()
+                                     << "Coluna AUTORIZA_CAN_ITEM: 2 não é um valor que a janela mostre; os valores "
+                                        "aceitos são 0 (marcado), 1 (desmarcado).";
+    QTest::newRow("a till number the spin box lacks")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=1000"}
+        << "Coluna COD_CAIXA: 1000 não é um valor que a janela mostre; os valores aceitos são de 1 a 999.";
+}
+
+void TestSettingsImport::refusedWritesNothing()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QStringList, definitions);
+    QFETCH(QString, message);
+    const store::SettingsRow before = SettingsRows::read(m_busy);
+    const QString path = m_work.filePath(QStringLiteral("refused.json"));
+    writeFile(path, fileWith(columns));
+    QStringList arguments{"importar", path};
+    for (const QString& definition : definitions)
+        arguments << "--definir" << definition;
+    for (const QString& command : {QStringLiteral("importar"), QStringLiteral("comparar")}) {
+        arguments[0] = command;
+        const Run refused = run(arguments, m_busy);
+        QCOMPARE(refused.exit, 2);
+        QCOMPARE(refused.out, QString());
+        QVERIFY2(refused.err.endsWith(QStringLiteral("pdvconfig: %1\n").arg(message)), qPrintable(refused.err));
+        QCOMPARE(refused.err.count(u'\n') <= 2, true); // the database's line, then the refusal
+    }
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
+    QCOMPARE(copies(), QStringList());
+}
+
+// A value the row already holds is no refusal, whatever the window makes of it:
+// the busy till stores NFCE_GERAR_XML 7 and COD_CAIXA 0.
+void TestSettingsImport::storedValueIsNoRefusal()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("stored_odd"), QStringLiteral("WIN1252"), true, true);
+    const QString path = m_work.filePath(QStringLiteral("odd.json"));
+    writeFile(path, fileWith("\"NFCE_GERAR_XML\": 7, \"COD_CAIXA\": 0, \"TEXTO_RODAPE\": \"x\""));
+    const Run imported = run({"importar", path, "--definir", "COD_CAIXA=0"}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QVERIFY2(imported.out.startsWith("TEXTO_RODAPE: "), qPrintable(imported.out));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_GERAR_XML").value(), db::Value(qint64(7)));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsImport)
