@@ -45,11 +45,14 @@ QJsonObject tillFacts(const store::SettingsRow* stored, const store::IssuerFacts
     facts.insert(QStringLiteral("cod_caixa"), text(*stored, "COD_CAIXA"));
     facts.insert(QStringLiteral("modo"), itemName(*stored, "NFCE_SAT", "NFCE", "SAT"));
     facts.insert(QStringLiteral("ambiente"), itemName(*stored, "NFCE_AMBIENTE", "producao", "homologacao"));
-    if (issuer && issuer->read && issuer->exists && issuer->hasCnpjColumn) {
-        QString digits = issuer->cnpj;
-        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        facts.insert(QStringLiteral("cnpj"), digits);
-    }
+    // The issuer's CNPJ as the till stores it; where its table has none, the
+    // certificate's holder, which signs every note of the issuer.
+    QString cnpj = issuer && issuer->read && issuer->exists && issuer->hasCnpjColumn ? issuer->cnpj : QString();
+    if (cnpj.trimmed().isEmpty() && report)
+        cnpj = report->certificateCnpj;
+    cnpj.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (!cnpj.isEmpty())
+        facts.insert(QStringLiteral("cnpj"), cnpj);
     if (report && report->certificateNotAfter)
         facts.insert(QStringLiteral("certificado_validade"),
                      report->certificateNotAfter->toUTC().toString(Qt::ISODate));

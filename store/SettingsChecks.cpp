@@ -538,6 +538,7 @@ CheckReport checkSettings(const SettingsRow& row, const IssuerFacts& issuer, Til
         if (lookup.facts) {
             report.certificateDaysLeft = daysLeft(till.now(), lookup.facts->notAfter);
             report.certificateNotAfter = lookup.facts->notAfter;
+            report.certificateCnpj = lookup.facts->cnpj;
         }
     }
     return report;

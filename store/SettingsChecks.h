@@ -70,6 +70,7 @@ struct CheckReport
     std::optional<int> certificateDaysLeft;
     // The same certificate's end (UTC), for a fleet's calendar.
     std::optional<QDateTime> certificateNotAfter;
+    QString certificateCnpj; // the holder's, where the certificate names one
 
     // The gravest severity among the findings that are faults; nothing when all is well.
     std::optional<Severity> worst() const;
