@@ -22,24 +22,14 @@ std::optional<TillState> stateNamed(const QString& name)
     return std::nullopt;
 }
 
-TillState graver(TillState a, TillState b)
+// The fleet's state with one more till's or finding's. A till that could not
+// be checked is one to look at, not an outage: it warns. The fleet itself is
+// UNKNOWN only when there is nothing to read at all.
+TillState graver(TillState fleet, TillState other)
 {
-    // UNKNOWN ranks between WARNING and CRITICAL for the fleet: a till that
-    // could not be checked is to be looked at, not an outage.
-    const auto rank = [](TillState s) {
-        switch (s) {
-        case TillState::Ok:
-            return 0;
-        case TillState::Warning:
-            return 1;
-        case TillState::Unknown:
-            return 2;
-        case TillState::Critical:
-            break;
-        }
-        return 3;
-    };
-    return rank(a) >= rank(b) ? a : b;
+    if (other == TillState::Unknown)
+        other = TillState::Warning;
+    return int(other) > int(fleet) ? other : fleet;
 }
 
 // "12.345.678/0001-90" for 14 digits; anything else as it is.

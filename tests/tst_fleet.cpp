@@ -174,6 +174,12 @@ void TestFleet::findings_data()
         << "PDVCONFIG WARNING - COD_CAIXA 1 em 2 caixas do CNPJ 12.345.678/0001-90: caixa1 e caixa2"
         << QStringList{"AVISO frota: COD_CAIXA 1 em 2 caixas do CNPJ 12.345.678/0001-90: caixa1 e caixa2"};
 
+    Till unknown = c;
+    unknown.state = "UNKNOWN";
+    QTest::newRow("a till that could not be checked")
+        << QList<Till>{a, b, unknown} << QStringList() << QStringList() << 1
+        << "PDVCONFIG WARNING - 3 caixas: 1 UNKNOWN, 2 OK | " << QStringList();
+
     Till critical = c, soon = b;
     critical.state = "CRITICAL";
     soon.certificateDays = 20;
