@@ -97,7 +97,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < tills; ++i) {
         QFile file(folder + QStringLiteral("/caixa%1.json").arg(i));
         if (!file.open(QIODevice::WriteOnly) || file.write(answer(i, now)) < 0) {
-            std::fprintf(stderr, "bench_fleet: não foi possível gravar as respostas em %s\n", qPrintable(folder));
+            std::fprintf(stderr, "bench_fleet: não foi possível gravar as respostas em %s\n",
+                         qPrintable(folder));
             return 1;
         }
     }

@@ -22,9 +22,9 @@ enum Exit : int {
 // An option a command takes: a flag ("--json") or one with a value ("--servidor HOST").
 struct Option
 {
-    QString name;      // with its dashes: "--servidor"
-    QString valueName; // "HOST"; empty for a flag
-    QString help;      // one line
+    QString name;            // with its dashes: "--servidor"
+    QString valueName;       // "HOST"; empty for a flag
+    QString help;            // one line
     bool repeatable = false; // "--definir A=1 --definir B=2"
     QString shortName = {};  // "-q"
 };
@@ -44,7 +44,7 @@ struct Invocation
 {
     const Command* command = nullptr;
     QString argument;
-    QHash<QString, QString> options; // name -> value (the last); a flag given maps to ""
+    QHash<QString, QString> options;      // name -> value (the last); a flag given maps to ""
     QHash<QString, QStringList> repeated; // a repeatable option's values, in the order given
     bool help = false;
     bool version = false;

@@ -154,8 +154,8 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
         }
         const qsizetype equals = argument.startsWith(QLatin1String("--")) ? argument.indexOf(u'=') : -1;
         const QString written = equals > 0 ? argument.left(equals) : argument;
-        const Option* option =
-            invocation.command ? findOption(invocation.command->options, written) : findAnyOption(table, written);
+        const Option* option = invocation.command ? findOption(invocation.command->options, written)
+                                                  : findAnyOption(table, written);
         const QString name = option ? option->name : written;
         if (!option) {
             if (invocation.command && findAnyOption(table, name))

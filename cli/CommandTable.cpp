@@ -13,12 +13,7 @@ Command fleetCommand();
 const std::vector<Command>& commandTable()
 {
     static const std::vector<Command> table = {
-        exportCommand(),
-        compareCommand(),
-        importCommand(),
-        checkCommand(),
-        fleetCommand(),
-        columnsCommand(),
+        exportCommand(), compareCommand(), importCommand(), checkCommand(), fleetCommand(), columnsCommand(),
     };
     return table;
 }

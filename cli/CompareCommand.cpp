@@ -15,8 +15,8 @@ int runCompare(const Invocation& invocation, Context& context)
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
     importOptions(invocation, {}); // a wrong --definir stops before the database is reached
     TerminalDatabase terminal(invocation, context);
-    const store::ImportPlan plan =
-        store::compareSettings(terminal.row(), terminal.mode(), file, importOptions(invocation, terminal.origin()));
+    const store::ImportPlan plan = store::compareSettings(terminal.row(), terminal.mode(), file,
+                                                          importOptions(invocation, terminal.origin()));
     const std::vector<store::ColumnChange>& changes = plan.changes;
     for (const QString& note : plan.notes)
         context.out.print(note + u'\n');

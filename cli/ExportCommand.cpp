@@ -18,11 +18,12 @@ int runExport(const Invocation& invocation, Context& context)
 {
     const bool quiet = isQuiet(invocation);
     TerminalDatabase terminal(invocation, context,
-                              quiet ? TerminalDatabase::Announce::Quietly : TerminalDatabase::Announce::OnStandardError);
+                              quiet ? TerminalDatabase::Announce::Quietly
+                                    : TerminalDatabase::Announce::OnStandardError);
     const store::SettingsRow stored = terminal.storedRow(QStringLiteral("exportar"));
-    const QByteArray contents =
-        store::writeSettingsFile(stored, terminal.origin(), QDateTime::currentDateTime(),
-                                 invocation.has(kTemplate) ? store::FileKind::Template : store::FileKind::WholeRow);
+    const QByteArray contents = store::writeSettingsFile(
+        stored, terminal.origin(), QDateTime::currentDateTime(),
+        invocation.has(kTemplate) ? store::FileKind::Template : store::FileKind::WholeRow);
     if (invocation.argument == QLatin1String("-")) {
         context.out.write(contents);
         return ExitSuccess;
@@ -46,9 +47,11 @@ Command exportCommand()
         QStringLiteral("grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)"),
         {QStringLiteral("um FIFO, um dispositivo ou /dev/fd/N recebe o arquivo como está;"),
          QStringLiteral("um arquivo comum é substituído inteiro, legível só pelo dono")},
-        fileCommandOptions({{kTemplate, {},
-                             QStringLiteral("um modelo: sem as colunas de cada caixa (número, série, aparelhos)")},
-                            quietOption()}),
+        fileCommandOptions(
+            {{kTemplate,
+              {},
+              QStringLiteral("um modelo: sem as colunas de cada caixa (número, série, aparelhos)")},
+             quietOption()}),
         fileCommandExits(),
         runExport,
     };

@@ -32,9 +32,10 @@ std::vector<Option> fileCommandOptions(std::vector<Option> own)
 
 Option defineOption()
 {
-    return {QStringLiteral("--definir"), QStringLiteral("COLUNA=VALOR"),
-            QStringLiteral("o valor deste caixa por cima do arquivo, conferido como o do arquivo (repetível)"),
-            true};
+    return {
+        QStringLiteral("--definir"), QStringLiteral("COLUNA=VALOR"),
+        QStringLiteral("o valor deste caixa por cima do arquivo, conferido como o do arquivo (repetível)"),
+        true};
 }
 
 Option quietOption()

@@ -49,7 +49,8 @@ QString performanceData(const store::FleetReport& report)
     int critical = 0;
     for (const store::FleetFinding& f : report.findings)
         critical += f.critical ? 1 : 0;
-    return QStringLiteral("caixas=%1 ok=%2 warning=%3 critical=%4 unknown=%5 achados_criticos=%6 achados_avisos=%7")
+    return QStringLiteral(
+               "caixas=%1 ok=%2 warning=%3 critical=%4 unknown=%5 achados_criticos=%6 achados_avisos=%7")
         .arg(report.tills.size())
         .arg(report.counts[int(store::TillState::Ok)])
         .arg(report.counts[int(store::TillState::Warning)])
@@ -66,12 +67,12 @@ QString summary(const store::FleetReport& report)
     if (!report.findings.empty())
         parts << report.findings.front().message;
     QStringList states;
-    for (store::TillState state :
-         {store::TillState::Critical, store::TillState::Unknown, store::TillState::Warning, store::TillState::Ok})
+    for (store::TillState state : {store::TillState::Critical, store::TillState::Unknown,
+                                   store::TillState::Warning, store::TillState::Ok})
         if (report.counts[int(state)] > 0)
             states << QStringLiteral("%1 %2").arg(report.counts[int(state)]).arg(store::stateName(state));
-    parts << QStringLiteral("%1: %2")
-                 .arg(counted(qsizetype(report.tills.size()), "caixa", "caixas"), states.join(QStringLiteral(", ")));
+    parts << QStringLiteral("%1: %2").arg(counted(qsizetype(report.tills.size()), "caixa", "caixas"),
+                                          states.join(QStringLiteral(", ")));
     if (report.findings.size() > 1)
         parts << QStringLiteral("mais %1 da frota")
                      .arg(counted(qsizetype(report.findings.size()) - 1, "achado", "achados"));
@@ -94,34 +95,35 @@ void printText(Output& out, const store::FleetReport& report)
         for (const store::TillFinding& f : till.findings)
             if (f.severity != QLatin1String("nao_conferido"))
                 what << QStringLiteral("%1: %2").arg(f.column, f.message);
-        out.print(QStringLiteral("%1 %2: %3\n").arg(store::stateName(till.state), till.name,
-                                                    what.join(QStringLiteral("; "))));
+        out.print(QStringLiteral("%1 %2: %3\n")
+                      .arg(store::stateName(till.state), till.name, what.join(QStringLiteral("; "))));
     }
     QStringList versions;
     for (const auto& [version, count] : report.versions)
         versions << QStringLiteral("%1 (%2)").arg(version).arg(count);
     out.print(QStringLiteral("Versões: %1\n").arg(versions.join(QStringLiteral(", "))));
     for (const store::Expiry& e : report.expiries)
-        out.print(QStringLiteral("Certificado %1 %2 (%3): %4\n")
-                      .arg(e.daysLeft < 0 ? QStringLiteral("venceu em") : QStringLiteral("vence em"),
-                           e.date.toString(Qt::ISODate),
-                           e.daysLeft < 0 ? QStringLiteral("CNPJ %1").arg(e.cnpj)
-                                          : QStringLiteral("%1, CNPJ %2")
-                                                .arg(counted(e.daysLeft, "dia", "dias"), e.cnpj),
-                           e.tills.join(QStringLiteral(", "))));
+        out.print(
+            QStringLiteral("Certificado %1 %2 (%3): %4\n")
+                .arg(e.daysLeft < 0 ? QStringLiteral("venceu em") : QStringLiteral("vence em"),
+                     e.date.toString(Qt::ISODate),
+                     e.daysLeft < 0
+                         ? QStringLiteral("CNPJ %1").arg(e.cnpj)
+                         : QStringLiteral("%1, CNPJ %2").arg(counted(e.daysLeft, "dia", "dias"), e.cnpj),
+                     e.tills.join(QStringLiteral(", "))));
 }
 
 QJsonObject jsonOf(const store::FleetReport& report)
 {
     QJsonArray findings;
     for (const store::FleetFinding& f : report.findings)
-        findings.append(QJsonObject{{QStringLiteral("gravidade"), f.critical ? QStringLiteral("critico")
-                                                                             : QStringLiteral("aviso")},
-                                    {QStringLiteral("mensagem"), f.message},
-                                    {QStringLiteral("caixas"), QJsonArray::fromStringList(f.tills)}});
+        findings.append(QJsonObject{
+            {QStringLiteral("gravidade"), f.critical ? QStringLiteral("critico") : QStringLiteral("aviso")},
+            {QStringLiteral("mensagem"), f.message},
+            {QStringLiteral("caixas"), QJsonArray::fromStringList(f.tills)}});
     QJsonObject states;
-    for (store::TillState state :
-         {store::TillState::Ok, store::TillState::Warning, store::TillState::Critical, store::TillState::Unknown})
+    for (store::TillState state : {store::TillState::Ok, store::TillState::Warning,
+                                   store::TillState::Critical, store::TillState::Unknown})
         states.insert(store::stateName(state), report.counts[int(state)]);
     QJsonObject versions;
     for (const auto& [version, count] : report.versions)
@@ -167,7 +169,8 @@ int reportUnknown(bool json, const QString& error, Context& context)
                                                     {QStringLiteral("erro"), error}})
                               .toJson(QJsonDocument::Indented));
     else
-        context.out.print(QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: %1\n").arg(error));
+        context.out.print(
+            QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: %1\n").arg(error));
     return FleetUnknown;
 }
 
@@ -175,7 +178,8 @@ void writePage(const QString& path, const QByteArray& page)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
-        throw pdv::Error(QStringLiteral("Não foi possível gravar a página %1: %2.").arg(path, file.errorString()));
+        throw pdv::Error(
+            QStringLiteral("Não foi possível gravar a página %1: %2.").arg(path, file.errorString()));
 }
 
 int runFleet(const Invocation& invocation, Context& context)
@@ -186,10 +190,11 @@ int runFleet(const Invocation& invocation, Context& context)
         bool ok = false;
         options.maxAgeHours = invocation.value(kMaxAge).toDouble(&ok);
         if (!ok || options.maxAgeHours <= 0)
-            return reportUnknown(json,
-                                 QStringLiteral("--idade-maxima espera horas, um número maior que zero; veio \"%1\".")
-                                     .arg(invocation.value(kMaxAge)),
-                                 context);
+            return reportUnknown(
+                json,
+                QStringLiteral("--idade-maxima espera horas, um número maior que zero; veio \"%1\".")
+                    .arg(invocation.value(kMaxAge)),
+                context);
     }
     if (invocation.has(kHtml) && invocation.value(kHtml).isEmpty())
         return reportUnknown(json, QStringLiteral("Falta o ARQUIVO de --html."), context);
@@ -197,7 +202,8 @@ int runFleet(const Invocation& invocation, Context& context)
     try {
         report = store::readFleet(invocation.argument, options);
         if (report.tills.empty())
-            throw pdv::Error(QStringLiteral("a pasta %1 não tem nenhuma resposta de conferir.").arg(invocation.argument));
+            throw pdv::Error(
+                QStringLiteral("a pasta %1 não tem nenhuma resposta de conferir.").arg(invocation.argument));
         if (invocation.has(kHtml))
             writePage(invocation.value(kHtml), fleetPage(report, QDateTime::currentDateTime()));
     } catch (const std::exception& e) {
@@ -221,10 +227,13 @@ Command fleetCommand()
         {QStringLiteral("diz o que nenhum caixa vê sozinho: a mesma série em dois caixas de um CNPJ,"),
          QStringLiteral("o mesmo COD_CAIXA numa loja, respostas antigas, certificados a vencer")},
         {{kJson, {}, QStringLiteral("um objeto JSON: estado e achados")},
-         {kHtml, QStringLiteral("ARQUIVO"), QStringLiteral("grava a frota numa página HTML que abre sem rede")},
-         {kMaxAge, QStringLiteral("HORAS"), QStringLiteral("respostas mais antigas que isso são avisadas (padrão: 24)")}},
+         {kHtml, QStringLiteral("ARQUIVO"),
+          QStringLiteral("grava a frota numa página HTML que abre sem rede")},
+         {kMaxAge, QStringLiteral("HORAS"),
+          QStringLiteral("respostas mais antigas que isso são avisadas (padrão: 24)")}},
         {{FleetOk, QStringLiteral("OK: nada a corrigir")},
-         {FleetWarning, QStringLiteral("WARNING: avisos (respostas antigas, arquivos estranhos, caixa sem conferir)")},
+         {FleetWarning,
+          QStringLiteral("WARNING: avisos (respostas antigas, arquivos estranhos, caixa sem conferir)")},
          {FleetCritical, QStringLiteral("CRITICAL: um caixa crítico, ou dois caixas na mesma série")},
          {FleetUnknown, QStringLiteral("UNKNOWN: não foi possível ler a frota (pasta, opção errada)")}},
         runFleet,

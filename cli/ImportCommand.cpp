@@ -17,13 +17,15 @@ int runImport(const Invocation& invocation, Context& context)
     const bool quiet = isQuiet(invocation);
     importOptions(invocation, {}); // a wrong --definir stops before the database is reached
     TerminalDatabase terminal(invocation, context,
-                              quiet ? TerminalDatabase::Announce::Quietly : TerminalDatabase::Announce::OnStandardError);
+                              quiet ? TerminalDatabase::Announce::Quietly
+                                    : TerminalDatabase::Announce::OnStandardError);
     const store::ImportOptions options = importOptions(invocation, terminal.origin());
     const QString folder =
         context.setup.copiesFolder.isEmpty() ? store::copiesFolder() : context.setup.copiesFolder;
     QString copy;
-    const store::ImportResult result =
-        store::importSettings(terminal.row(), terminal.mode(), file, [&](const store::SettingsRow& stored) {
+    const store::ImportResult result = store::importSettings(
+        terminal.row(), terminal.mode(), file,
+        [&](const store::SettingsRow& stored) {
             const QDateTime now = QDateTime::currentDateTime();
             copy = store::keepCopy(store::writeSettingsFile(stored, terminal.origin(), now), folder, now);
             context.record.keepCopy(copy);

@@ -36,8 +36,8 @@ QJsonObject tillFacts(const store::SettingsRow* stored, const store::IssuerFacts
 {
     QJsonObject facts{{QStringLiteral("maquina"), QSysInfo::machineHostName()},
                       {QStringLiteral("versao"), QLatin1String(PDVCONFIG_VERSION)},
-                      {QStringLiteral("conferido_em"), checkedAt.toOffsetFromUtc(checkedAt.offsetFromUtc())
-                                                           .toString(Qt::ISODate)}};
+                      {QStringLiteral("conferido_em"),
+                       checkedAt.toOffsetFromUtc(checkedAt.offsetFromUtc()).toString(Qt::ISODate)}};
     if (!stored || !stored->hasRow())
         return facts;
     facts.insert(QStringLiteral("serie"), text(*stored, "NFCE_SERIE"));
@@ -47,7 +47,8 @@ QJsonObject tillFacts(const store::SettingsRow* stored, const store::IssuerFacts
     facts.insert(QStringLiteral("ambiente"), itemName(*stored, "NFCE_AMBIENTE", "producao", "homologacao"));
     // The issuer's CNPJ as the till stores it; where its table has none, the
     // certificate's holder, which signs every note of the issuer.
-    QString cnpj = issuer && issuer->read && issuer->exists && issuer->hasCnpjColumn ? issuer->cnpj : QString();
+    QString cnpj =
+        issuer && issuer->read && issuer->exists && issuer->hasCnpjColumn ? issuer->cnpj : QString();
     if (cnpj.trimmed().isEmpty() && report)
         cnpj = report->certificateCnpj;
     cnpj.remove(QRegularExpression(QStringLiteral("[^0-9]")));

@@ -17,6 +17,7 @@ namespace cli {
 // and who checked when (machine, program version, time). Without a row (the
 // check could not read one), only the last three.
 QJsonObject tillFacts(const store::SettingsRow* stored, const store::IssuerFacts* issuer,
-                      const store::CheckReport* report, const QDateTime& checkedAt = QDateTime::currentDateTime());
+                      const store::CheckReport* report,
+                      const QDateTime& checkedAt = QDateTime::currentDateTime());
 
 } // namespace cli

@@ -202,8 +202,9 @@ FleetReport assessFleet(std::vector<TillAnswer> tills, QStringList strangers, co
         // with a different access key; 204 when the key is the same).
         report.findings.push_back(
             {true,
-             QStringLiteral("série %1 do CNPJ %2 (%3) em %4 caixas NFC-e: %5; os números se repetem e a SEFAZ "
-                            "rejeita a segunda nota (539)")
+             QStringLiteral(
+                 "série %1 do CNPJ %2 (%3) em %4 caixas NFC-e: %5; os números se repetem e a SEFAZ "
+                 "rejeita a segunda nota (539)")
                  .arg(series, cnpjText(cnpj), environmentText(environment))
                  .arg(names.size())
                  .arg(listed(names)),
@@ -223,20 +224,21 @@ FleetReport assessFleet(std::vector<TillAnswer> tills, QStringList strangers, co
         report.findings.push_back(
             {false,
              QStringLiteral("%1 com mais de %2 h: %3")
-                 .arg(stale.size() == 1 ? QStringLiteral("1 resposta") : QStringLiteral("%1 respostas").arg(stale.size()))
+                 .arg(stale.size() == 1 ? QStringLiteral("1 resposta")
+                                        : QStringLiteral("%1 respostas").arg(stale.size()))
                  .arg(options.maxAgeHours)
                  .arg(listed(stale)),
              stale});
     if (!report.strangers.isEmpty())
-        report.findings.push_back({false,
-                                   QStringLiteral("%1 que não %2 resposta de conferir: %3")
-                                       .arg(report.strangers.size() == 1
-                                                ? QStringLiteral("1 arquivo")
-                                                : QStringLiteral("%1 arquivos").arg(report.strangers.size()),
-                                            report.strangers.size() == 1 ? QStringLiteral("é")
-                                                                         : QStringLiteral("são"),
-                                            report.strangers.join(QStringLiteral("; "))),
-                                   {}});
+        report.findings.push_back(
+            {false,
+             QStringLiteral("%1 que não %2 resposta de conferir: %3")
+                 .arg(report.strangers.size() == 1
+                          ? QStringLiteral("1 arquivo")
+                          : QStringLiteral("%1 arquivos").arg(report.strangers.size()),
+                      report.strangers.size() == 1 ? QStringLiteral("é") : QStringLiteral("são"),
+                      report.strangers.join(QStringLiteral("; "))),
+             {}});
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const FleetFinding& a, const FleetFinding& b) { return a.critical && !b.critical; });
     for (const FleetFinding& finding : report.findings)

@@ -67,8 +67,8 @@ struct FleetOptions
 
 struct FleetReport
 {
-    std::vector<TillAnswer> tills; // by name
-    QStringList strangers;         // files that are no check's answer, each "name: why"
+    std::vector<TillAnswer> tills;      // by name
+    QStringList strangers;              // files that are no check's answer, each "name: why"
     std::vector<FleetFinding> findings; // the fleet's own, the critical first
     std::vector<Expiry> expiries;       // soonest first
     std::map<QString, int> versions;    // program version -> tills

@@ -144,10 +144,14 @@ const std::vector<Column> kColumns = {
 // plugged into it (printer, drawer, scale, kitchen printer, SAT unit, whose
 // activation code is the unit's own).
 const char* const kPerTillColumns[] = {
-    "COD_CAIXA",        "NFCE_SERIE",       "NFCE_NUMERO",        "IMPRESSORA_TIPO",
-    "IMPRESSORA_MODELO", "IMPRESSORA_PORTA", "GAVETA_TIPO",        "GAVETA_PORTA",
-    "BALANCA_MODELO",   "BALANCA_PORTA",    "BALANCA_VELOCIDADE", "BALANCA_TIMEOUT",
-    "BALANCA_NDIGITOS", "IMPRESSORA_COZINHA_PORTA", "COD_ATIV_SAT",
+    "COD_CAIXA",          "NFCE_SERIE",
+    "NFCE_NUMERO",        "IMPRESSORA_TIPO",
+    "IMPRESSORA_MODELO",  "IMPRESSORA_PORTA",
+    "GAVETA_TIPO",        "GAVETA_PORTA",
+    "BALANCA_MODELO",     "BALANCA_PORTA",
+    "BALANCA_VELOCIDADE", "BALANCA_TIMEOUT",
+    "BALANCA_NDIGITOS",   "IMPRESSORA_COZINHA_PORTA",
+    "COD_ATIV_SAT",
 };
 
 std::vector<Column> withPerTillFlags()

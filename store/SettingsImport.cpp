@@ -208,15 +208,16 @@ Definition parseDefinition(const QString& assignment)
 {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0)
-        throw pdv::Error(
-            QStringLiteral("--definir %1: escreva COLUNA=VALOR, como --definir NFCE_SERIE=2.").arg(assignment));
+        throw pdv::Error(QStringLiteral("--definir %1: escreva COLUNA=VALOR, como --definir NFCE_SERIE=2.")
+                             .arg(assignment));
     const QString name = assignment.left(equals).trimmed();
     for (const Column& known : catalogue()) {
         if (name.compare(QLatin1String(known.saveName), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String(known.loadName), Qt::CaseInsensitive) == 0)
             return Definition{&known, name, assignment.mid(equals + 1)};
     }
-    refuse(name, QStringLiteral("não é uma coluna dos parâmetros do terminal (pdvconfig colunas lista as 91)."));
+    refuse(name,
+           QStringLiteral("não é uma coluna dos parâmetros do terminal (pdvconfig colunas lista as 91)."));
 }
 
 namespace {
@@ -232,14 +233,16 @@ JsonValue definitionValue(const Definition& definition, const db::ColumnInfo& co
     case db::ColumnKind::Integer:
     case db::ColumnKind::Numeric:
     case db::ColumnKind::Float:
-        value.kind = definition.text == QLatin1String("null") ? JsonValue::Kind::Null : JsonValue::Kind::Number;
+        value.kind =
+            definition.text == QLatin1String("null") ? JsonValue::Kind::Null : JsonValue::Kind::Number;
         break;
     case db::ColumnKind::Boolean:
         if (definition.text == QLatin1String("true") || definition.text == QLatin1String("false")) {
             value.kind = JsonValue::Kind::Bool;
             value.flag = definition.text == QLatin1String("true");
         } else {
-            value.kind = definition.text == QLatin1String("null") ? JsonValue::Kind::Null : JsonValue::Kind::String;
+            value.kind =
+                definition.text == QLatin1String("null") ? JsonValue::Kind::Null : JsonValue::Kind::String;
         }
         break;
     default:
@@ -293,13 +296,13 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
     // The definitions take the place of the file's values, in the catalogue's order.
     std::vector<Entry> entries(catalogue().size(), Entry{nullptr, {}, {}});
     for (const FileColumn& entry : file.columns)
-        entries[std::size_t(entry.column - catalogue().data())] = Entry{entry.column, entry.name, entry.value};
+        entries[std::size_t(entry.column - catalogue().data())] =
+            Entry{entry.column, entry.name, entry.value};
     for (const Definition& definition : options.definitions)
         entries[std::size_t(definition.column - catalogue().data())] =
             Entry{definition.column, definition.name, {}, &definition};
 
-    const bool fromAnotherTill =
-        options.target && !(file.origin && sameTill(*file.origin, *options.target));
+    const bool fromAnotherTill = options.target && !(file.origin && sameTill(*file.origin, *options.target));
     QStringList keptOwn;
     ImportPlan plan;
     for (const Entry& entry : entries) {
@@ -309,8 +312,8 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
         if (index < 0)
             refuse(entry.name, QStringLiteral("a tabela PARAMETROS do banco não tem esta coluna."));
         const db::ColumnInfo& column = stored.columns()[std::size_t(index)];
-        db::Value value =
-            valueFor(column.name, column, entry.definition ? definitionValue(*entry.definition, column) : entry.value);
+        db::Value value = valueFor(
+            column.name, column, entry.definition ? definitionValue(*entry.definition, column) : entry.value);
         const db::Value& before = stored.values()[std::size_t(index)];
         if (value == before) {
             plan.values.emplace_back(index, std::move(value));
@@ -318,8 +321,9 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
         }
         // A value the window would show as another, and write back changed.
         if (!controlShows(*entry.column, value))
-            refuse(column.name, QStringLiteral("%1 não é um valor que a janela mostre; os valores aceitos são %2.")
-                                    .arg(shownValue(value), allowedValues(*entry.column)));
+            refuse(column.name,
+                   QStringLiteral("%1 não é um valor que a janela mostre; os valores aceitos são %2.")
+                       .arg(shownValue(value), allowedValues(*entry.column)));
         if (!entry.definition && fromAnotherTill && entry.column->perTill) {
             keptOwn << column.name;
             continue;
@@ -329,8 +333,9 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
         // its stored number.
         if (!entry.definition && QLatin1String(entry.column->saveName) == QLatin1String("NFCE_NUMERO") &&
             stored.hasRow() && lowersNumbering(before, value)) {
-            plan.notes << QStringLiteral("NFCE_NUMERO: fica %1; o arquivo traz %2, e a numeração do caixa nunca "
-                                         "volta (para voltar de propósito: --definir NFCE_NUMERO=N).")
+            plan.notes << QStringLiteral(
+                              "NFCE_NUMERO: fica %1; o arquivo traz %2, e a numeração do caixa nunca "
+                              "volta (para voltar de propósito: --definir NFCE_NUMERO=N).")
                               .arg(shownValue(before), shownValue(value));
             continue;
         }
@@ -338,8 +343,8 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
         plan.values.emplace_back(index, std::move(value));
     }
     if (!keptOwn.isEmpty()) {
-        const QString source = file.origin ? QStringLiteral("vem de outro caixa")
-                                           : QStringLiteral("não diz de que caixa vem");
+        const QString source =
+            file.origin ? QStringLiteral("vem de outro caixa") : QStringLiteral("não diz de que caixa vem");
         plan.notes.prepend(QStringLiteral("Mantidas as colunas deste caixa (o arquivo %1): %2.")
                                .arg(source, keptOwn.join(QStringLiteral(", "))));
     }

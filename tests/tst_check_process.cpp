@@ -12,8 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -292,9 +292,10 @@ void TestCheckProcess::answerForTheFleet()
     }
     const Run report = run({"frota", fleet.path()});
     QCOMPARE(report.exit, 2);
-    QVERIFY2(report.firstLine().startsWith("PDVCONFIG CRITICAL - série 1 do CNPJ 12.345.678/0001-95 (produção) em "
-                                           "2 caixas NFC-e: caixa1 e caixa2;"),
-             qPrintable(report.out));
+    QVERIFY2(
+        report.firstLine().startsWith("PDVCONFIG CRITICAL - série 1 do CNPJ 12.345.678/0001-95 (produção) em "
+                                      "2 caixas NFC-e: caixa1 e caixa2;"),
+        qPrintable(report.out));
 }
 
 void TestCheckProcess::helpNamesTheCommand()

@@ -94,7 +94,8 @@ void TestCommandLine::parse_data()
         << "importar|x|--definir=NFCE_SERIE=2;COD_CAIXA=3";
     QTest::newRow("a short option, before the command")
         << QStringList{"-q", "importar", "x"} << "importar|x|--silencioso=";
-    QTest::newRow("a short option, after") << QStringList{"exportar", "x", "-q"} << "exportar|x|--silencioso=";
+    QTest::newRow("a short option, after")
+        << QStringList{"exportar", "x", "-q"} << "exportar|x|--silencioso=";
 
     QTest::newRow("no command") << QStringList{"--servidor", "caixa1"} << "Falta o comando." + help;
     QTest::newRow("unknown command") << QStringList{"exporta", "x"}

@@ -534,7 +534,6 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
     QVERIFY(S_ISCHR(info.st_mode));
 }
 
-
 // As the README has it: a template without the till's own values, imported
 // with --definir; a value no control shows refused; -q says nothing.
 void TestCommandsProcess::templateDefinitionsRefusalsQuiet()
@@ -548,7 +547,8 @@ void TestCommandsProcess::templateDefinitionsRefusalsQuiet()
     for (const char* own : {"NFCE_NUMERO", "NFCE_SERIE", "COD_CAIXA"})
         QVERIFY2(!file.value("colunas").toObject().contains(QLatin1String(own)), own);
 
-    const Run defined = run({"importar", "loja.json", "--definir", "NFCE_SERIE=7", "--definir", "COD_CAIXA=7"});
+    const Run defined =
+        run({"importar", "loja.json", "--definir", "NFCE_SERIE=7", "--definir", "COD_CAIXA=7"});
     QVERIFY2(defined.exit == 0, qPrintable(defined.err));
     QVERIFY2(defined.out.startsWith("NFCE_SERIE: \"1\" → \"7\"\n"), qPrintable(defined.out));
     const store::SettingsRow row = SettingsRows::read(m_database);
@@ -563,9 +563,10 @@ void TestCommandsProcess::templateDefinitionsRefusalsQuiet()
     const Run refused = run({"importar", "sat.json"});
     QCOMPARE(refused.exit, 2);
     QCOMPARE(refused.out, QString());
-    QVERIFY2(refused.err.endsWith("pdvconfig: Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
-                                  "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).\n"),
-             qPrintable(refused.err));
+    QVERIFY2(
+        refused.err.endsWith("pdvconfig: Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
+                             "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).\n"),
+        qPrintable(refused.err));
     QCOMPARE(copies(), before);
 
     const Run quiet = run({"importar", "-q", fileSetting(m_home.filePath("pdf-silencioso"))});

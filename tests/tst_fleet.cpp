@@ -67,7 +67,8 @@ QByteArray answer(const Till& till)
         {"ambiente", till.environment},
         {"cnpj", till.cnpj},
         {"certificado_validade", now.addDays(till.certificateDays).toString(Qt::ISODate)}};
-    return QJsonDocument(QJsonObject{{"estado", till.state}, {"achados", findings}, {"caixa", facts}}).toJson();
+    return QJsonDocument(QJsonObject{{"estado", till.state}, {"achados", findings}, {"caixa", facts}})
+        .toJson();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -132,9 +133,10 @@ void TestFleet::findings_data()
     Till a{"caixa1"}, b{"caixa2"}, c{"caixa3"};
     b.series = "2", b.tillCode = "2";
     c.series = "3", c.tillCode = "3";
-    QTest::newRow("all well") << QList<Till>{a, b, c} << QStringList() << QStringList() << 0
-                              << "PDVCONFIG OK - 3 caixas: 3 OK | caixas=3 ok=3 warning=0 critical=0 unknown=0"
-                              << QStringList{"Versões: 1.1.0 (3)"};
+    QTest::newRow("all well")
+        << QList<Till>{a, b, c} << QStringList() << QStringList() << 0
+        << "PDVCONFIG OK - 3 caixas: 3 OK | caixas=3 ok=3 warning=0 critical=0 unknown=0"
+        << QStringList{"Versões: 1.1.0 (3)"};
 
     // Written "001" on one till and "1" on the other: one series.
     Till twin = b;
@@ -147,7 +149,8 @@ void TestFleet::findings_data()
            "caixa2; os números se repetem e a SEFAZ rejeita a segunda nota (539); 3 caixas: 3 OK; mais 2 "
            "achados da frota | "
         << QStringList{
-               "CRÍTICO frota: série 1 do CNPJ 12.345.678/0001-90 (produção) em 2 caixas NFC-e: caixa1 e caixa2; "
+               "CRÍTICO frota: série 1 do CNPJ 12.345.678/0001-90 (produção) em 2 caixas NFC-e: caixa1 e "
+               "caixa2; "
                "os números se repetem e a SEFAZ rejeita a segunda nota (539)",
                "AVISO frota: 1 resposta com mais de 24 h: caixa3",
                "AVISO frota: 2 arquivos que não são resposta de conferir: leia-me.txt: não termina em .json; "
@@ -189,7 +192,8 @@ void TestFleet::findings_data()
         << QList<Till>{a, soon, critical} << QStringList() << QStringList() << 2
         << "PDVCONFIG CRITICAL - 3 caixas: 1 CRITICAL, 2 OK | "
         << QStringList{"CRITICAL caixa3: NFCE_TOKEN: CSC vazio", "Versões: 1.0.9 (1), 1.1.0 (2)",
-                       QStringLiteral("Certificado vence em %1 (20 dias, CNPJ 12345678000190): caixa2").arg(soonDate)};
+                       QStringLiteral("Certificado vence em %1 (20 dias, CNPJ 12345678000190): caixa2")
+                           .arg(soonDate)};
 }
 
 void TestFleet::findings()
@@ -222,8 +226,8 @@ void TestFleet::json()
     QCOMPARE(run.exit, 2); // caixa1 and caixa2 on series 1
     const QJsonObject fleet = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(fleet.value("estado").toString(), QStringLiteral("CRITICAL"));
-    QCOMPARE(fleet.value("por_estado").toObject(), (QJsonObject{{"OK", 2}, {"WARNING", 1}, {"CRITICAL", 0},
-                                                                {"UNKNOWN", 0}}));
+    QCOMPARE(fleet.value("por_estado").toObject(),
+             (QJsonObject{{"OK", 2}, {"WARNING", 1}, {"CRITICAL", 0}, {"UNKNOWN", 0}}));
     QCOMPARE(fleet.value("por_versao").toObject(), QJsonObject({{"1.1.0", 3}}));
     const QJsonObject first = fleet.value("achados_da_frota").toArray().first().toObject();
     QCOMPARE(first.value("gravidade").toString(), QStringLiteral("critico"));
@@ -242,19 +246,23 @@ void TestFleet::unreadableFleet_data()
     const QString missing = m_work.filePath(QStringLiteral("nao-existe"));
     QDir().mkpath(m_work.filePath(QStringLiteral("vazia")));
     QTest::newRow("no folder") << QStringList{"frota", missing}
-                               << QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: %1 não é uma "
-                                                 "pasta.\n")
+                               << QStringLiteral(
+                                      "PDVCONFIG UNKNOWN - não foi possível ler a frota: %1 não é uma "
+                                      "pasta.\n")
                                       .arg(missing);
     QTest::newRow("no answer") << QStringList{"frota", m_work.filePath(QStringLiteral("vazia"))}
-                               << QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: a pasta %1 não "
-                                                 "tem nenhuma resposta de conferir.\n")
+                               << QStringLiteral(
+                                      "PDVCONFIG UNKNOWN - não foi possível ler a frota: a pasta %1 não "
+                                      "tem nenhuma resposta de conferir.\n")
                                       .arg(m_work.filePath(QStringLiteral("vazia")));
     QTest::newRow("a wrong age") << QStringList{"frota", m_work.path(), "--idade-maxima", "ontem"}
-                                 << QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: --idade-maxima "
-                                                   "espera horas, um número maior que zero; veio \"ontem\".\n");
+                                 << QStringLiteral(
+                                        "PDVCONFIG UNKNOWN - não foi possível ler a frota: --idade-maxima "
+                                        "espera horas, um número maior que zero; veio \"ontem\".\n");
     QTest::newRow("a wrong option") << QStringList{"frota", m_work.path(), "--servidor", "x"}
-                                    << QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: A opção "
-                                                      "--servidor não vale para frota. Veja pdvconfig --help.\n");
+                                    << QStringLiteral(
+                                           "PDVCONFIG UNKNOWN - não foi possível ler a frota: A opção "
+                                           "--servidor não vale para frota. Veja pdvconfig --help.\n");
 }
 
 void TestFleet::unreadableFleet()
@@ -293,16 +301,17 @@ void TestFleet::pageInChromium()
 
     QTemporaryDir profile;
     QVERIFY(profile.isValid());
-    const Run browser = runProgram(
-        QStringLiteral("chromium"),
-        {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run",
-         "--user-data-dir=" + profile.path(), "--dump-dom", QUrl::fromLocalFile(page).toString()});
+    const Run browser =
+        runProgram(QStringLiteral("chromium"),
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--no-first-run",
+                    "--user-data-dir=" + profile.path(), "--dump-dom", QUrl::fromLocalFile(page).toString()});
     QVERIFY2(browser.exit == 0, qPrintable(browser.err));
     const QString dom = browser.out;
     QVERIFY2(dom.contains("<svg"), qPrintable(dom.left(2000)));
     for (const Till& till : tills)
-        QVERIFY2(dom.contains(QStringLiteral("<td>%1</td>").arg(till.name.toHtmlEscaped())), qPrintable(till.name));
+        QVERIFY2(dom.contains(QStringLiteral("<td>%1</td>").arg(till.name.toHtmlEscaped())),
+                 qPrintable(till.name));
     const qsizetype fleetFinding = dom.indexOf("série 1 do CNPJ 12.345.678/0001-90");
     QVERIFY(fleetFinding > 0);
     QVERIFY(fleetFinding < dom.indexOf("id=\"caixas\""));

@@ -185,17 +185,19 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     // Accents, a CR LF memo, a lone-LF memo, NULL, an empty text, an exact
     // decimal and an integer a double cannot hold. The switches hold values
     // the window shows: another till takes no other (importRefusesWhatNoControlShows).
-    const QString edits = shownSwitches() + QStringLiteral(
-        "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
-        "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
-        "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
-        "'já';");
+    const QString edits =
+        shownSwitches() +
+        QStringLiteral(
+            "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
+            "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
+            "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
+            "'já';");
     const QString source =
         SettingsRows::create(QStringLiteral("import_source"), QStringLiteral("WIN1252"), true, true, edits);
     const QString utf8 =
         SettingsRows::create(QStringLiteral("import_utf8"), QStringLiteral("UTF8"), true, false);
-    const QString back =
-        SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true, true, shownSwitches());
+    const QString back = SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true,
+                                              true, shownSwitches());
 
     const QString sourceFile = m_work.filePath(QStringLiteral("source.json"));
     Run exported = run({"exportar", sourceFile}, source);
@@ -338,9 +340,10 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
     const QByteArray origin =
         QJsonDocument(QJsonDocument::fromJson(original.out.toUtf8()).object().value("origem").toObject())
             .toJson(QJsonDocument::Compact);
-    writeFile(path, "{\"formato\": \"pdvconfig-parametros/1\", \"origem\": " + origin +
-                        ", \"colunas\": {\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
-                        "\"NFCE_AMBIENTE\": 1}}");
+    writeFile(path,
+              "{\"formato\": \"pdvconfig-parametros/1\", \"origem\": " + origin +
+                  ", \"colunas\": {\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
+                  "\"NFCE_AMBIENTE\": 1}}");
     Run imported = run({"importar", path}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(copies().size(), 1);
@@ -357,8 +360,8 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
                  "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" | \"Volte\\r\\nsempre\""));
 
     // The copy: the row as it was, readable by its owner alone, in a folder of its own.
-    QVERIFY(QFileInfo(copy).fileName().contains(
-        QRegularExpression("^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
+    QVERIFY(QFileInfo(copy).fileName().contains(QRegularExpression(
+        "^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
     QCOMPARE(modeOf(copy), 0600);
     QCOMPARE(modeOf(m_copies), 0700);
     QCOMPARE(columnsText(readFile(copy)), columnsText(original.out.toUtf8()));
@@ -367,10 +370,11 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
     // but the numbering never goes back, unless on purpose.
     imported = run({"importar", copy}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
-    QVERIFY2(imported.out.startsWith(
-                 "NFCE_NUMERO: fica \"000777\"; o arquivo traz \"000123\", e a numeração do caixa nunca volta "
-                 "(para voltar de propósito: --definir NFCE_NUMERO=N).\n"),
-             qPrintable(imported.out));
+    QVERIFY2(
+        imported.out.startsWith(
+            "NFCE_NUMERO: fica \"000777\"; o arquivo traz \"000123\", e a numeração do caixa nunca volta "
+            "(para voltar de propósito: --definir NFCE_NUMERO=N).\n"),
+        qPrintable(imported.out));
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)),
              QStringLiteral("NFCE_NUMERO: \"000123\" | \"000777\""));
     QCOMPARE(copies().size(), 2);
@@ -496,13 +500,14 @@ void TestSettingsImport::threeTillsFromOneFile_data()
 void TestSettingsImport::threeTillsFromOneFile()
 {
     QFETCH(QStringList, exportOptions);
-    const QString suffix = QString::number(QTest::currentDataTag()[0] == 'a' && QTest::currentDataTag()[1] == ' ');
-    const QString model = SettingsRows::create(QStringLiteral("fleet_model") + suffix, QStringLiteral("WIN1252"), true,
-                                               true,
-                                               shownSwitches() + QStringLiteral("update PARAMETROS set NFCE_NUMERO "
-                                                                                "= '001523', NFCE_SERIE = '1', "
-                                                                                "COD_CAIXA = 1, TEXTO_RODAPE = "
-                                                                                "'Loja 12';"));
+    const QString suffix =
+        QString::number(QTest::currentDataTag()[0] == 'a' && QTest::currentDataTag()[1] == ' ');
+    const QString model =
+        SettingsRows::create(QStringLiteral("fleet_model") + suffix, QStringLiteral("WIN1252"), true, true,
+                             shownSwitches() + QStringLiteral("update PARAMETROS set NFCE_NUMERO "
+                                                              "= '001523', NFCE_SERIE = '1', "
+                                                              "COD_CAIXA = 1, TEXTO_RODAPE = "
+                                                              "'Loja 12';"));
     const QString file = m_work.filePath(QStringLiteral("loja%1.json").arg(suffix));
     const Run exported = run(QStringList{"exportar", file} + exportOptions, model);
     QVERIFY2(exported.exit == 0, qPrintable(exported.err));
@@ -515,20 +520,22 @@ void TestSettingsImport::threeTillsFromOneFile()
                                            "COD_CAIXA = %2, IMPRESSORA_PORTA = '/dev/usb/lp%2';")
                                 .arg(1400 + till, 6, 10, QLatin1Char('0'))
                                 .arg(till);
-        const QString database = SettingsRows::create(QStringLiteral("fleet_till%1_%2").arg(till).arg(suffix),
-                                                      QStringLiteral("WIN1252"), true, true, shownSwitches() + own);
+        const QString database =
+            SettingsRows::create(QStringLiteral("fleet_till%1_%2").arg(till).arg(suffix),
+                                 QStringLiteral("WIN1252"), true, true, shownSwitches() + own);
         const store::SettingsRow before = SettingsRows::read(database);
         // The till's own activation code for its SAT unit, set on purpose.
-        const Run imported = run({"importar", file, "--definir", QStringLiteral("COD_ATIV_SAT=sat-%1").arg(till)},
-                                 database);
+        const Run imported =
+            run({"importar", file, "--definir", QStringLiteral("COD_ATIV_SAT=sat-%1").arg(till)}, database);
         QVERIFY2(imported.exit == 0, qPrintable(imported.err));
         QVERIFY2(imported.out.contains("TEXTO_RODAPE: "), qPrintable(imported.out));
         QVERIFY2(imported.out.contains("COD_ATIV_SAT: (secreto) → (secreto)\n"), qPrintable(imported.out));
         // Another till's row says so, and names what stays.
         if (exportOptions.isEmpty())
-            QVERIFY2(imported.out.startsWith("Mantidas as colunas deste caixa (o arquivo vem de outro caixa): "
-                                             "NFCE_NUMERO, NFCE_SERIE, COD_CAIXA, IMPRESSORA_PORTA.\n"),
-                     qPrintable(imported.out));
+            QVERIFY2(
+                imported.out.startsWith("Mantidas as colunas deste caixa (o arquivo vem de outro caixa): "
+                                        "NFCE_NUMERO, NFCE_SERIE, COD_CAIXA, IMPRESSORA_PORTA.\n"),
+                qPrintable(imported.out));
         const store::SettingsRow after = SettingsRows::read(database);
         for (const char* column : {"NFCE_NUMERO", "NFCE_SERIE", "COD_CAIXA", "IMPRESSORA_PORTA"})
             QCOMPARE(after.field(column).value(), before.field(column).value());
@@ -543,8 +550,9 @@ void TestSettingsImport::threeTillsFromOneFile()
 // till's, not an older one; only --definir does, on purpose.
 void TestSettingsImport::numberingNeverGoesBack()
 {
-    const QString database = SettingsRows::create(QStringLiteral("numbering"), QStringLiteral("WIN1252"), true, true,
-                                                  QStringLiteral("update PARAMETROS set NFCE_NUMERO = '001523';"));
+    const QString database =
+        SettingsRows::create(QStringLiteral("numbering"), QStringLiteral("WIN1252"), true, true,
+                             QStringLiteral("update PARAMETROS set NFCE_NUMERO = '001523';"));
     const QString older = m_work.filePath(QStringLiteral("older.json"));
     const Run exported = run({"exportar", older}, database);
     QCOMPARE(exported.exit, 0);
@@ -576,35 +584,42 @@ void TestSettingsImport::refusedWritesNothing_data()
     QTest::addColumn<QByteArray>("columns");
     QTest::addColumn<QStringList>("definitions");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown column") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COR_DA_TELA=1"}
-                                    << "Coluna COR_DA_TELA: não é uma coluna dos parâmetros do terminal (pdvconfig "
-                                       "colunas lista as 91).";
+    QTest::newRow("unknown column")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COR_DA_TELA=1"}
+        << "Coluna COR_DA_TELA: não é uma coluna dos parâmetros do terminal (pdvconfig "
+           "colunas lista as 91).";
     QTest::newRow("no value") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE"}
                               << "--definir NFCE_SERIE: escreva COLUNA=VALOR, como --definir NFCE_SERIE=2.";
-    QTest::newRow("a text for a number") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=dois"}
-                                         << "Coluna COD_CAIXA: espera um número inteiro; o arquivo traz dois.";
-    QTest::newRow("a text too long") << QByteArray("\"TEXTO_RODAPE\": \"x\"")
-                                     << QStringList{"NFCE_SERIE=" + QString(11, u'9')}
-                                     << "Coluna NFCE_SERIE: o texto tem 11 caracteres e a coluna guarda no máximo 10.";
-    QTest::newRow("a column twice") << QByteArray("\"TEXTO_RODAPE\": \"x\"")
-                                    << QStringList{"NFCE_SERIE=2", "nfce_serie=3"}
-                                    << "Coluna nfce_serie: definida mais de uma vez (também como NFCE_SERIE).";
+    QTest::newRow("a text for a number")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=dois"}
+        << "Coluna COD_CAIXA: espera um número inteiro; o arquivo traz dois.";
+    QTest::newRow("a text too long")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE=" + QString(11, u'9')}
+        << "Coluna NFCE_SERIE: o texto tem 11 caracteres e a coluna guarda no máximo 10.";
+    QTest::newRow("a column twice")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE=2", "nfce_serie=3"}
+        << "Coluna nfce_serie: definida mais de uma vez (também como NFCE_SERIE).";
     QTest::newRow("NFCE_SAT 9 in the file")
         << QByteArray("\"TEXTO_RODAPE\": \"x\", \"NFCE_SAT\": 9") << QStringList()
-        << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores aceitos são -1 (nenhum), 0 (NFCE), "
+        << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores aceitos são -1 (nenhum), 0 "
+           "(NFCE), "
            "1 (SAT).";
-    QTest::newRow("NFCE_SAT 9 by --definir") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SAT=9"}
-                                             << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
-                                                "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).";
-    QTest::newRow("NFCE_AMBIENTE 5") << QByteArray("\"NFCE_AMBIENTE\": 5") << QStringList()
-                                     << "Coluna NFCE_AMBIENTE: 5 não é um valor que a janela mostre; os valores "
-                                        "aceitos são -1 (nenhum), 0 (Produção), 1 (Homologação).";
-    QTest::newRow("HAB_LOGO 7") << QByteArray("\"HAB_LOGO\": 7") << QStringList()
-                                << "Coluna HAB_LOGO: 7 não é um valor que a janela mostre; os valores aceitos são 0 "
-                                   "(Sim), 1 (Não).";
-    QTest::newRow("a check box's 2") << QByteArray("\"AUTORIZA_CAN_ITEM\": 2") << QStringList()
-                                     << "Coluna AUTORIZA_CAN_ITEM: 2 não é um valor que a janela mostre; os valores "
-                                        "aceitos são 0 (marcado), 1 (desmarcado).";
+    QTest::newRow("NFCE_SAT 9 by --definir")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SAT=9"}
+        << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
+           "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).";
+    QTest::newRow("NFCE_AMBIENTE 5")
+        << QByteArray("\"NFCE_AMBIENTE\": 5") << QStringList()
+        << "Coluna NFCE_AMBIENTE: 5 não é um valor que a janela mostre; os valores "
+           "aceitos são -1 (nenhum), 0 (Produção), 1 (Homologação).";
+    QTest::newRow("HAB_LOGO 7")
+        << QByteArray("\"HAB_LOGO\": 7") << QStringList()
+        << "Coluna HAB_LOGO: 7 não é um valor que a janela mostre; os valores aceitos são 0 "
+           "(Sim), 1 (Não).";
+    QTest::newRow("a check box's 2")
+        << QByteArray("\"AUTORIZA_CAN_ITEM\": 2") << QStringList()
+        << "Coluna AUTORIZA_CAN_ITEM: 2 não é um valor que a janela mostre; os valores "
+           "aceitos são 0 (marcado), 1 (desmarcado).";
     QTest::newRow("a till number the spin box lacks")
         << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=1000"}
         << "Coluna COD_CAIXA: 1000 não é um valor que a janela mostre; os valores aceitos são de 1 a 999.";
@@ -626,7 +641,8 @@ void TestSettingsImport::refusedWritesNothing()
         const Run refused = run(arguments, m_busy);
         QCOMPARE(refused.exit, 2);
         QCOMPARE(refused.out, QString());
-        QVERIFY2(refused.err.endsWith(QStringLiteral("pdvconfig: %1\n").arg(message)), qPrintable(refused.err));
+        QVERIFY2(refused.err.endsWith(QStringLiteral("pdvconfig: %1\n").arg(message)),
+                 qPrintable(refused.err));
         QCOMPARE(refused.err.count(u'\n') <= 2, true); // the database's line, then the refusal
     }
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
