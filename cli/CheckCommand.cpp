@@ -7,7 +7,7 @@
 #include "cli/Context.h"
 #include "cli/TerminalDatabase.h"
 #include "cli/TillFacts.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
 #include "store/SettingsRow.h"

@@ -2,7 +2,7 @@
 
 #include "cli/Output.h"
 #include "cli/TerminalDatabase.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsFile.h"
 

@@ -5,7 +5,7 @@
 #include "cli/Command.h"
 #include "cli/Context.h"
 #include "cli/FleetPage.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/Fleet.h"
 
 #include <QJsonArray>

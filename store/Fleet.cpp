@@ -1,6 +1,6 @@
 #include "store/Fleet.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>
