@@ -302,7 +302,11 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
         entries[std::size_t(definition.column - catalogue().data())] =
             Entry{definition.column, definition.name, {}, &definition};
 
-    const bool fromAnotherTill = options.target && !(file.origin && sameTill(*file.origin, *options.target));
+    // This till's own file (a copy its saves and imports keep) carries values
+    // this row held: they go back as they were, whatever the window makes of
+    // them. Without a target, the file is taken as the row's own.
+    const bool ownFile = !options.target || (file.origin && sameTill(*file.origin, *options.target));
+    const bool fromAnotherTill = !ownFile;
     QStringList keptOwn;
     ImportPlan plan;
     for (const Entry& entry : entries) {
@@ -320,7 +324,7 @@ ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const
             continue;
         }
         // A value the window would show as another, and write back changed.
-        if (!controlShows(*entry.column, value))
+        if ((entry.definition || !ownFile) && !controlShows(*entry.column, value))
             refuse(column.name,
                    QStringLiteral("%1 não é um valor que a janela mostre; os valores aceitos são %2.")
                        .arg(shownValue(value), allowedValues(*entry.column)));

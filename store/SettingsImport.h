@@ -66,9 +66,10 @@ struct ImportPlan
 // where the column takes none. The first failure is raised, naming the column.
 //
 // A value no control of the window shows (a flag other than its two values, an
-// index beyond the list) is refused unless it is the stored one. The per-till
-// columns of a file from another till are kept as stored, and NFCE_NUMERO is
-// never lowered by a file; a definition sets either on purpose.
+// index beyond the list) is refused unless it is the stored one, or the file
+// is this till's own (a copy: the row held it). The per-till columns of a file
+// from another till are kept as stored, and NFCE_NUMERO is never lowered by a
+// file; a definition sets either on purpose.
 ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const ImportOptions& options = {});
 
 // What an import of the file would change in the row, and what it would keep.

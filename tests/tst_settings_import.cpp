@@ -661,6 +661,24 @@ void TestSettingsImport::storedValueIsNoRefusal()
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QVERIFY2(imported.out.startsWith("TEXTO_RODAPE: "), qPrintable(imported.out));
     QCOMPARE(SettingsRows::read(database).field("NFCE_GERAR_XML").value(), db::Value(qint64(7)));
+
+    // The till's own copy brings back what the row held, the window's save
+    // notwithstanding; another till takes no such value.
+    const QString own = m_work.filePath(QStringLiteral("odd-own.json"));
+    QCOMPARE(run({"exportar", own}, database).exit, 0);
+    FirebirdTestDb::run(database, QStringLiteral("update PARAMETROS set NFCE_GERAR_XML = 0; commit;"));
+    const Run restored = run({"importar", own}, database);
+    QVERIFY2(restored.exit == 0, qPrintable(restored.err));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_GERAR_XML").value(), db::Value(qint64(7)));
+    const QString other =
+        SettingsRows::create(QStringLiteral("stored_odd_other"), QStringLiteral("WIN1252"), true, true,
+                             QStringLiteral("update PARAMETROS set NFCE_GERAR_XML = 0;"));
+    const Run refused = run({"importar", own}, other);
+    QCOMPARE(refused.exit, 2);
+    QVERIFY2(
+        refused.err.endsWith("pdvconfig: Coluna NFCE_GERAR_XML: 7 não é um valor que a janela mostre; os "
+                             "valores aceitos são 0 (Sim), 1 (Não).\n"),
+        qPrintable(refused.err));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsImport)
