@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
+#include "support/SettingsFileText.h"
 #include "support/SettingsRows.h"
 
 #include <QDir>
@@ -76,10 +77,7 @@ QString reachedLine(const QString& database)
         .arg(database);
 }
 
-QByteArray fileWith(const QByteArray& columns)
-{
-    return "{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {" + columns + "}}";
-}
+using SettingsFileText::fileWith;
 
 } // namespace
 
@@ -314,8 +312,8 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
                  "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" | \"Volte\\r\\nsempre\""));
 
     // The copy: the row as it was, readable by its owner alone, in a folder of its own.
-    QVERIFY(QFileInfo(copy).fileName().contains(
-        QRegularExpression("^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
+    QVERIFY(QFileInfo(copy).fileName().contains(QRegularExpression(
+        "^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
     QCOMPARE(modeOf(copy), 0600);
     QCOMPARE(modeOf(m_copies), 0700);
     QCOMPARE(columnsText(readFile(copy)), columnsText(original.out.toUtf8()));
