@@ -541,8 +541,9 @@ void printFigures(const Figures& f)
     std::printf("3. pdvconfig on a private Xvfb, start to window \"%s\" mapped with the settings loaded\n",
                 qPrintable(kWindowTitle));
     printTimed("process start to loaded window", f.process.startMs,
-               QStringLiteral("<= 2 x isql-fb run (%1 ms)").arg(2 * isqlMs, 0, 'f', 2),
-               verdict(f.process.startMs.median() <= 2 * isqlMs));
+               QStringLiteral("<= isql-fb run (%1 ms)").arg(isqlMs, 0, 'f', 2),
+               verdict(f.process.startMs.median() <= isqlMs));
+    std::printf("  %-38s %8.2f\n", "ratio start to window / isql-fb", f.process.startMs.median() / isqlMs);
     std::printf("  %-38s %8.1f MiB (min %.1f, max %.1f); VmRSS then %.1f MiB\n", "peak memory (VmHWM)",
                 f.process.peakMiB.median(), f.process.peakMiB.min(), f.process.peakMiB.max(),
                 f.process.rssMiB.median());

@@ -43,6 +43,8 @@ struct FileOrigin
     QString database; // the database's name (SQL Server) or path (Firebird)
 };
 
+// The origin of a row read in `mode` from `database` on `server`.
+FileOrigin originOf(ConnectionMode mode, const QString& server, const QString& database);
 // The origin of a row read through `connection`, connected in `mode`.
 FileOrigin originOf(ConnectionMode mode, const db::Connection& connection);
 
