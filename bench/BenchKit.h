@@ -4,12 +4,18 @@
 #include "platform/db/Connection.h"
 #include "store/ConnectionProfiles.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QSysInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +142,70 @@ private:
     const char* m_benchName;
     QTemporaryFile m_script{QDir::tempPath() + QStringLiteral("/bench_isql_XXXXXX.sql")};
 };
+
+// The command line of a bench that starts the program: its rounds, the
+// program (../pdvconfig by default) and the bench's own options.
+class ProgramOptions
+{
+public:
+    ProgramOptions(const char* benchName, const QString& description, const QString& roundsText,
+                   const QString& defaultRounds)
+        : m_benchName(benchName),
+          m_rounds(QStringLiteral("rounds"), roundsText, QStringLiteral("n"), defaultRounds)
+    {
+        m_parser.setApplicationDescription(description);
+        m_parser.addHelpOption();
+        m_parser.addOption(m_rounds);
+    }
+
+    void add(const QCommandLineOption& option) { m_parser.addOption(option); }
+
+    // Reads the command line; a program that cannot be run ends the bench.
+    void process(const QCoreApplication& app)
+    {
+        m_parser.addPositionalArgument(QStringLiteral("pdvconfig"),
+                                       QStringLiteral("o programa (padrão: ../pdvconfig)"));
+        m_parser.process(app);
+        m_program = m_parser.positionalArguments().value(
+            0, QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../pdvconfig"))
+                   .absoluteFilePath());
+        if (!QFileInfo(m_program).isExecutable())
+            fail(m_benchName, QStringLiteral("programa não encontrado: %1").arg(m_program));
+    }
+
+    int rounds() const { return std::max(1, m_parser.value(m_rounds).toInt()); }
+    int count(const QCommandLineOption& option) const { return std::max(1, m_parser.value(option).toInt()); }
+    QString program() const { return m_program; }
+    const QCommandLineParser& parser() const { return m_parser; }
+
+private:
+    const char* m_benchName;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_rounds;
+    QString m_program;
+};
+
+// The first line of every bench's report: the machine and the time.
+inline void printMachine(const char* benchName)
+{
+    std::printf("%s: %s, %d cores, %s\n", benchName, qPrintable(QSysInfo::prettyProductName()),
+                QThread::idealThreadCount(),
+                qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+}
+
+// Runs the bench twice, once with the database alone and once kept open by
+// another attachment as while the till program runs, printing each run.
+template <class Bench, class Print>
+void runAloneAndHeld(Bench& bench, const char* benchName, const char* alone, Print&& print)
+{
+    std::printf("\n== A. %s\n", alone);
+    print(bench.run());
+    std::printf("\n== B. database kept open by another attachment (as while the till program runs)\n");
+    db::Connection other(QStringLiteral("other"));
+    holdDatabaseOpen(other, bench.firebird(), benchName);
+    print(bench.run());
+    other.close();
+}
 
 inline void printLine(const char* what, const Sample& s)
 {

@@ -98,46 +98,26 @@ void printFigures(const Figures& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tempo de pdvconfig conferir ao lado do isql-fb"));
-    parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("rodadas"),
-                                          QStringLiteral("n"), QStringLiteral("31"));
+    bench::ProgramOptions options(kName, QStringLiteral("Tempo de pdvconfig conferir ao lado do isql-fb"),
+                                  QStringLiteral("rodadas"), QStringLiteral("31"));
     const QCommandLineOption storeOption(QStringLiteral("certificados"),
                                          QStringLiteral("repositório NSS (padrão: o do usuário)"),
                                          QStringLiteral("pasta"));
-    parser.addOption(roundsOption);
-    parser.addOption(storeOption);
-    parser.addPositionalArgument(QStringLiteral("pdvconfig"),
-                                 QStringLiteral("o programa (padrão: ../pdvconfig)"));
-    parser.process(app);
-    const int rounds = std::max(1, parser.value(roundsOption).toInt());
-    const QString program = parser.positionalArguments().value(
-        0, QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../pdvconfig"))
-               .absoluteFilePath());
-    if (!QFileInfo(program).isExecutable())
-        bench::fail(kName, QStringLiteral("programa não encontrado: %1").arg(program));
+    options.add(storeOption);
+    options.process(app);
     QStringList arguments = {QStringLiteral("conferir"), QStringLiteral("--sem-rede")};
-    if (parser.isSet(storeOption))
-        arguments << QStringLiteral("--certificados") << parser.value(storeOption);
+    if (options.parser().isSet(storeOption))
+        arguments << QStringLiteral("--certificados") << options.parser().value(storeOption);
 
-    Bench bench(program, arguments, rounds);
+    Bench bench(options.program(), arguments, options.rounds());
     const QString line = bench.firstLine();
-    std::printf("%s: %s, %d cores, %s\n", kName, qPrintable(QSysInfo::prettyProductName()),
-                QThread::idealThreadCount(),
-                qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+    bench::printMachine(kName);
     std::printf("terminal database: %s:%s; medians over %d alternating rounds\n",
                 qPrintable(bench::profileValue(bench.firebird(), QStringLiteral("Server"))),
-                qPrintable(bench::profileValue(bench.firebird(), QStringLiteral("Database"))), rounds);
+                qPrintable(bench::profileValue(bench.firebird(), QStringLiteral("Database"))),
+                options.rounds());
     std::printf("the check says: %s\n", qPrintable(line));
-
-    std::printf("\n== A. nothing else attached to the database\n");
-    printFigures(bench.run());
-
-    std::printf("\n== B. database kept open by another attachment (as while the till program runs)\n");
-    db::Connection other(QStringLiteral("other"));
-    bench::holdDatabaseOpen(other, bench.firebird(), kName);
-    printFigures(bench.run());
-    other.close();
+    bench::runAloneAndHeld(bench, kName, "nothing else attached to the database",
+                           [](const auto& figures) { printFigures(figures); });
     return 0;
 }

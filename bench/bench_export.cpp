@@ -119,40 +119,21 @@ void printFigures(const Bench::Figures& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tempo de pdvconfig exportar ao lado do isql-fb"));
-    parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("rodadas"),
-                                          QStringLiteral("n"), QStringLiteral("31"));
-    parser.addOption(roundsOption);
-    parser.addPositionalArgument(QStringLiteral("pdvconfig"),
-                                 QStringLiteral("o programa (padrão: ../pdvconfig)"));
-    parser.process(app);
-    const int rounds = std::max(1, parser.value(roundsOption).toInt());
-    const QString program = parser.positionalArguments().value(
-        0, QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../pdvconfig"))
-               .absoluteFilePath());
-    if (!QFileInfo(program).isExecutable())
-        fail(QStringLiteral("programa não encontrado: %1").arg(program));
+    bench::ProgramOptions options("bench_export",
+                                  QStringLiteral("Tempo de pdvconfig exportar ao lado do isql-fb"),
+                                  QStringLiteral("rodadas"), QStringLiteral("31"));
+    options.process(app);
 
-    Bench bench(program, rounds);
+    Bench bench(options.program(), options.rounds());
     bench.checkExport();
-    std::printf("bench_export: %s, %d cores, %s\n", qPrintable(QSysInfo::prettyProductName()),
-                QThread::idealThreadCount(),
-                qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+    bench::printMachine("bench_export");
     std::printf("terminal database: %s:%s; medians over %d alternating rounds\n",
                 qPrintable(profileValue(bench.firebird(), QStringLiteral("Server"))),
-                qPrintable(profileValue(bench.firebird(), QStringLiteral("Database"))), rounds);
+                qPrintable(profileValue(bench.firebird(), QStringLiteral("Database"))), options.rounds());
 
     // The server opens a database at the first attach and closes it at the last
     // detach; the till program, when it runs, keeps it open.
-    std::printf("\n== A. nothing else attached to the database\n");
-    printFigures(bench.run());
-
-    std::printf("\n== B. database kept open by another attachment (as while the till program runs)\n");
-    db::Connection other(QStringLiteral("other"));
-    bench::holdDatabaseOpen(other, bench.firebird(), "bench_export");
-    printFigures(bench.run());
-    other.close();
+    bench::runAloneAndHeld(bench, "bench_export", "nothing else attached to the database",
+                           [](const auto& figures) { printFigures(figures); });
     return 0;
 }

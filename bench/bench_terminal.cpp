@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -540,8 +541,9 @@ void printFigures(const Figures& f)
     std::printf("3. pdvconfig on a private Xvfb, start to window \"%s\" mapped with the settings loaded\n",
                 qPrintable(kWindowTitle));
     printTimed("process start to loaded window", f.process.startMs,
-               QStringLiteral("<= 2 x isql-fb run (%1 ms)").arg(2 * isqlMs, 0, 'f', 2),
-               verdict(f.process.startMs.median() <= 2 * isqlMs));
+               QStringLiteral("<= isql-fb run (%1 ms)").arg(isqlMs, 0, 'f', 2),
+               verdict(f.process.startMs.median() <= isqlMs));
+    std::printf("  %-38s %8.2f\n", "ratio start to window / isql-fb", f.process.startMs.median() / isqlMs);
     std::printf("  %-38s %8.1f MiB (min %.1f, max %.1f); VmRSS then %.1f MiB\n", "peak memory (VmHWM)",
                 f.process.peakMiB.median(), f.process.peakMiB.min(), f.process.peakMiB.max(),
                 f.process.rssMiB.median());
@@ -589,31 +591,18 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tempos do programa no banco do terminal"));
-    parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("rodadas em processo"),
-                                          QStringLiteral("n"), QStringLiteral("20"));
+    bench::ProgramOptions options("bench_terminal", QStringLiteral("Tempos do programa no banco do terminal"),
+                                  QStringLiteral("rodadas em processo"), QStringLiteral("20"));
     const QCommandLineOption processOption(QStringLiteral("process-rounds"),
                                            QStringLiteral("partidas do programa"), QStringLiteral("n"),
                                            QStringLiteral("7"));
-    parser.addOption(roundsOption);
-    parser.addOption(processOption);
-    parser.addPositionalArgument(QStringLiteral("pdvconfig"),
-                                 QStringLiteral("o programa (padrão: ../pdvconfig)"));
-    parser.process(qapp);
-    const int rounds = std::max(1, parser.value(roundsOption).toInt());
-    const int processRounds = std::max(1, parser.value(processOption).toInt());
-    const QString program = parser.positionalArguments().value(
-        0, QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../pdvconfig"))
-               .absoluteFilePath());
-    if (!QFileInfo(program).isExecutable())
-        fail(QStringLiteral("programa não encontrado: %1").arg(program));
+    options.add(processOption);
+    options.process(qapp);
+    const int rounds = options.rounds();
+    const int processRounds = options.count(processOption);
 
-    Bench bench(program, rounds, processRounds);
-    std::printf("bench_terminal: %s, %d cores, %s\n", qPrintable(QSysInfo::prettyProductName()),
-                QThread::idealThreadCount(),
-                qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+    Bench bench(options.program(), rounds, processRounds);
+    bench::printMachine("bench_terminal");
     std::printf("terminal database: %s:%s (Firebird profile of the program)\n",
                 qPrintable(profileValue(bench.firebird(), QStringLiteral("Server"))),
                 qPrintable(profileValue(bench.firebird(), QStringLiteral("Database"))));
@@ -621,18 +610,16 @@ int main(int argc, char** argv)
 
     // The server closes a database at its last detach and opens it again at the
     // next attach; another program attached (the till) keeps it open.
-    std::printf("\n== A. nothing else attached to the database (the server opens it at each connect)\n");
-    const Figures idle = bench.run();
-    printFigures(idle);
-
-    std::printf("\n== B. database kept open by another attachment (as while the till program runs)\n");
-    db::Connection other(QStringLiteral("other"));
-    bench::holdDatabaseOpen(other, bench.firebird(), "bench_terminal");
-    const Figures held = bench.run();
-    printFigures(held);
-    other.close();
+    std::optional<Figures> idle;
+    bench::runAloneAndHeld(bench, "bench_terminal",
+                           "nothing else attached to the database (the server opens it at each connect)",
+                           [&idle](const Figures& figures) {
+                               printFigures(figures);
+                               if (!idle)
+                                   idle = figures;
+                           });
 
     std::printf("\n");
-    printStatements(idle);
+    printStatements(*idle);
     return 0;
 }

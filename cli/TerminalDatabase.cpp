@@ -71,8 +71,7 @@ store::SettingsRow TerminalDatabase::storedRow(const QString& verb)
 
 store::FileOrigin TerminalDatabase::origin() const
 {
-    return {m_reached.mode == store::FirebirdMode ? QStringLiteral("Firebird") : QStringLiteral("SQL Server"),
-            m_reached.server, m_reached.database};
+    return store::originOf(m_reached.mode, m_reached.server, m_reached.database);
 }
 
 } // namespace cli

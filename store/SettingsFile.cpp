@@ -88,10 +88,16 @@ QByteArray jsonLiteral(const db::Value& value)
     throw pdv::Error(QStringLiteral("O arquivo de parâmetros não guarda datas, horas nem dados binários."));
 }
 
+FileOrigin originOf(ConnectionMode mode, const QString& server, const QString& database)
+{
+    return {mode == FirebirdMode ? QStringLiteral("Firebird") : QStringLiteral("SQL Server"), server,
+            database};
+}
+
 FileOrigin originOf(ConnectionMode mode, const db::Connection& connection)
 {
-    return {mode == FirebirdMode ? QStringLiteral("Firebird") : QStringLiteral("SQL Server"),
-            connection.param(QStringLiteral("Server")), connection.param(QStringLiteral("Database"))};
+    return originOf(mode, connection.param(QStringLiteral("Server")),
+                    connection.param(QStringLiteral("Database")));
 }
 
 QString FileOrigin::thisMachine()

@@ -54,6 +54,8 @@ struct FileOrigin
 // database. An origin that does not say its machine is never the same.
 bool sameTill(const FileOrigin& a, const FileOrigin& b);
 
+// The origin of a row read in `mode` from `database` on `server`.
+FileOrigin originOf(ConnectionMode mode, const QString& server, const QString& database);
 // The origin of a row read through `connection`, connected in `mode`.
 FileOrigin originOf(ConnectionMode mode, const db::Connection& connection);
 

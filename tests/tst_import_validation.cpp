@@ -11,6 +11,7 @@
 #include "store/SettingsImport.h"
 #include "support/DbErrors.h"
 #include "support/MemoryDriver.h"
+#include "support/SettingsFileText.h"
 
 #include <QtTest>
 
@@ -65,10 +66,7 @@ MemoryTable parametros()
     return table;
 }
 
-QByteArray fileWith(const QByteArray& columns)
-{
-    return "{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {" + columns + "}}";
-}
+using SettingsFileText::fileWith;
 
 } // namespace
 

@@ -26,6 +26,8 @@ private slots:
     void indexedItemsAreTheRecordsItems();
     void captionsAndPagesAreTheWindows();
     void controlsOutsideTheRecord();
+    void controlLookUpAnswersAsASearch_data();
+    void controlLookUpAnswersAsASearch();
 };
 
 namespace {
@@ -238,6 +240,40 @@ void TestSettingsCatalogue::controlsOutsideTheRecord()
     for (const char* name : {"rg_touch_mesa", "edit_emitente", "rg_modo_conexao", "edtlimpreco"})
         for (const store::Column& c : store::catalogue())
             QVERIFY2(QByteArray(c.controlName) != name, name);
+}
+
+void TestSettingsCatalogue::controlLookUpAnswersAsASearch_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a second window") << "window";
+    QTest::newRow("the control renamed") << "renamed";
+    QTest::newRow("the control replaced") << "replaced";
+}
+
+// Look-ups go through an index of the pages; after each change it answers as a
+// search of the pages by name does.
+void TestSettingsCatalogue::controlLookUpAnswersAsASearch()
+{
+    QFETCH(QString, change);
+    FakeDialogs dialogs;
+    pdv::Application app(dialogs);
+    const store::Column& column = store::column(QStringLiteral("NFCE_TOKEN"));
+    const QString name = QString::fromUtf8(column.controlName);
+    auto form = std::make_unique<TForm1>();
+    QVERIFY(ui::controlOf(*form, column));
+    if (change == "window") {
+        form.reset();
+        form = std::make_unique<TForm1>();
+    } else if (change == "renamed") {
+        ui::controlOf(*form, column)->setObjectName(QStringLiteral("outro"));
+    } else {
+        QWidget* old = ui::controlOf(*form, column);
+        auto* replacement = new TEdit(old->parentWidget());
+        delete old;
+        replacement->setObjectName(name);
+    }
+    QCOMPARE(ui::controlOf(*form, column), form->PG->findChild<QWidget*>(name));
+    QCOMPARE(ui::controlOf(*form, column) != nullptr, change != "renamed");
 }
 
 QTEST_MAIN(TestSettingsCatalogue)

@@ -7,6 +7,7 @@
 #include "store/SettingsFile.h"
 #include "store/SettingsRow.h"
 #include "support/DbErrors.h"
+#include "support/SettingsFileText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,10 +43,7 @@ store::SettingsRow tableRow(const std::map<QString, db::Value>& values = {})
     return store::SettingsRow(QStringLiteral("qr_config"), true, columns, row);
 }
 
-QByteArray fileWith(const QByteArray& columns, const QByteArray& format = "pdvconfig-parametros/1")
-{
-    return "{\"formato\": \"" + format + "\", \"colunas\": {" + columns + "}}";
-}
+using SettingsFileText::fileWith;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "store/ControlValues.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
+#include "support/SettingsFileText.h"
 #include "support/SettingsRows.h"
 
 #include <QDir>
@@ -106,10 +107,7 @@ QString shownSwitches()
     return QStringLiteral("update PARAMETROS set %1;").arg(sets.join(QStringLiteral(", ")));
 }
 
-QByteArray fileWith(const QByteArray& columns)
-{
-    return "{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {" + columns + "}}";
-}
+using SettingsFileText::fileWith;
 
 } // namespace
 

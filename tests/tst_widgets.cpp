@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QtTest>
 
 class TestWidgets : public QObject
@@ -23,6 +24,8 @@ private slots:
     void radioGroupClickOnSelectedItemRunsNothing();
     void radioGroupTabLandsOnSelectedItem_data();
     void radioGroupTabLandsOnSelectedItem();
+    void radioGroupItemsFollowTheFrame_data();
+    void radioGroupItemsFollowTheFrame();
     void checkBoxRunsHandlerOnlyOnChange();
     void withdrawingPageOnView_data();
     void withdrawingPageOnView();
@@ -194,6 +197,56 @@ void TestWidgets::radioGroupTabLandsOnSelectedItem()
         QCOMPARE(group->itemIndex(), selected);
         QCOMPARE(runs, 0);
     }
+}
+
+void TestWidgets::radioGroupItemsFollowTheFrame_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a larger group") << "size";
+    QTest::newRow("a larger font") << "font";
+    QTest::newRow("another style") << "style";
+    QTest::newRow("two columns") << "columns";
+    QTest::newRow("no caption, then a new size") << "caption";
+}
+
+// The items sit where a group made at once in the final state puts them,
+// however often and after whatever change the group was arranged before.
+void TestWidgets::radioGroupItemsFollowTheFrame()
+{
+    QFETCH(QString, change);
+    const QStringList items{"Homologação", "Produção", "Contingência"};
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+    const auto setUp = [&](TRadioGroup& group, bool changed) {
+        group.setTitle(changed && change == "caption" ? QString() : QStringLiteral("Ambiente"));
+        group.setGeometry(0, 0, 180, changed && (change == "size" || change == "caption") ? 140 : 90);
+        if (changed && change == "font")
+            group.setFont(QFont(group.font().family(), 16));
+        if (changed && change == "style")
+            group.setStyle(windows.get());
+        group.setItems(items);
+        group.setColumns(changed && change == "columns" ? 2 : 1);
+    };
+    TRadioGroup changed;
+    setUp(changed, false);
+    changed.show();
+    if (change == "caption") {
+        changed.setTitle(QString());
+        changed.resize(180, 140);
+    } else if (change == "size") {
+        changed.resize(180, 140);
+    } else if (change == "font") {
+        changed.setFont(QFont(changed.font().family(), 16));
+    } else if (change == "style") {
+        changed.setStyle(windows.get());
+    } else {
+        changed.setColumns(2);
+    }
+    TRadioGroup fresh;
+    setUp(fresh, true);
+    fresh.show();
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(changed.button(i)->geometry(), fresh.button(i)->geometry());
 }
 
 void TestWidgets::checkBoxRunsHandlerOnlyOnChange()

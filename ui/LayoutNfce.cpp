@@ -22,12 +22,15 @@ TEdit* folderInput(QGroupBox* group, const QString& name, const QString& labelTe
     return input;
 }
 
-} // namespace
-
-void buildNfcePage(Form1Controls& f)
+const QStringList& yesNo()
 {
-    QWidget* page = f.sTabSheet1;
+    static const QStringList items{QStringLiteral("Sim"), QStringLiteral("Não")};
+    return items;
+}
 
+// The document's number, series and environment, at the top left.
+void documentFields(QWidget* page, Form1Controls& f)
+{
     f.NFCeNumero =
         labelledEdit(page, QStringLiteral("NFCeNumero"), QStringLiteral("Número ID"), 9, 16, {9, 37, 82, 26});
     centred(f.NFCeNumero);
@@ -43,7 +46,11 @@ void buildNfcePage(Form1Controls& f)
     f.NFCeAmbiente =
         radioGroup(page, QStringLiteral("NFCeAmbiente"), QStringLiteral("Ambiente de Destino"),
                    {473, 206, 273, 41}, {QStringLiteral("Produção"), QStringLiteral("Homologação")}, 2, 0);
+}
 
+// "Locais dos Arquivos": where the XML and PDF files go.
+void fileFolders(QWidget* page, Form1Controls& f)
+{
     f.GroupBox20 = groupBox(page, QStringLiteral("GroupBox20"), QStringLiteral(" Locais dos Arquivos :"),
                             {9, 75, 432, 320});
     QGroupBox* g = f.GroupBox20;
@@ -64,7 +71,11 @@ void buildNfcePage(Form1Controls& f)
     f.XMLComprovante =
         folderInput(g, QStringLiteral("XMLComprovante"), QStringLiteral("Pasta XMLs Comprovante"), {16, 262},
                     16, 283, f.SpeedButton8, QStringLiteral("SpeedButton8"), {383, 283});
+}
 
+// The CSC token and its identifier, below the folders.
+void tokenFields(QWidget* page, Form1Controls& f)
+{
     f.edtIDtoken = labelledEdit(page, QStringLiteral("edtIDtoken"), QStringLiteral("ID Token :"), 9, 407,
                                 {9, 427, 265, 26});
     upperCase(f.edtIDtoken);
@@ -77,7 +88,12 @@ void buildNfcePage(Form1Controls& f)
     f.edtToken->setMaxLength(44);
     inputColor(f.edtToken, silver());
     skipTab(f.edtToken);
+}
 
+// The certificate's serial number, the folder for what is sent and received,
+// and the default CFOP.
+void certificateAndDefaults(QWidget* page, Form1Controls& f)
+{
     f.edtNumeroSerieCertificado =
         labelledEdit(page, QStringLiteral("edtNumeroSerieCertificado"), QStringLiteral("Número de Série"),
                      167, 16, {167, 37, 247, 26});
@@ -97,7 +113,11 @@ void buildNfcePage(Form1Controls& f)
     f.edtCFOPPadrao->setMaxLength(4);
     inputColor(f.edtCFOPPadrao, white());
     blackText(f.edtCFOPPadrao);
+}
 
+// How the NFC-e is issued and its DANFE printed, in the right column.
+void emissionOptions(QWidget* page, Form1Controls& f)
+{
     f.rgFormaEmissao =
         radioGroup(page, QStringLiteral("rgFormaEmissao"), QStringLiteral("Forma de Emissão"),
                    {474, 158, 273, 42}, {QStringLiteral("Normal"), QStringLiteral("Contingência")}, 2, 0);
@@ -112,13 +132,16 @@ void buildNfcePage(Form1Controls& f)
     f.rgTipoDanfe->setEnabled(false);
     f.rgTipoDanfe->setVisible(false);
 
-    const QStringList yesNo{QStringLiteral("Sim"), QStringLiteral("Não")};
     f.rgGerarXML =
         radioGroup(page, QStringLiteral("rgGerarXML"), QStringLiteral("Gerar XML,Validar e Assinar"),
-                   {473, 251, 273, 42}, yesNo, 2, 0);
+                   {473, 251, 273, 42}, yesNo(), 2, 0);
     f.rgImprimirDANFE = radioGroup(page, QStringLiteral("rgImprimirDANFE"), QStringLiteral("Imprimir Danfe"),
-                                   {473, 65, 274, 42}, yesNo, 2, 0);
+                                   {473, 65, 274, 42}, yesNo(), 2, 0);
+}
 
+// The state the NFC-e is sent to.
+void destinationState(QWidget* page, Form1Controls& f)
+{
     label(page, QStringLiteral("CBUF"), QStringLiteral("Selecione a UF de Destino"), 473, 346);
     f.CBUF = comboBox(page, QStringLiteral("CBUF"), {473, 366, 273, 26},
                       {QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"),
@@ -130,18 +153,41 @@ void buildNfcePage(Form1Controls& f)
                        QStringLiteral("SP"), QStringLiteral("SE"), QStringLiteral("TO")},
                       QStringLiteral("Selecione a UF de Destino"));
     f.CBUF->setEditText(QStringLiteral("CBUF"));
+}
 
+// Whether the DANFE is saved as PDF and shown before printing.
+void danfeOutput(QWidget* page, Form1Controls& f)
+{
     f.rgPDF = radioGroup(page, QStringLiteral("rgPDF"), QStringLiteral("Gerar PDF"), {473, 298, 273, 42},
-                         yesNo, 2, 0);
+                         yesNo(), 2, 0);
     f.rgPreviewDanfe = radioGroup(page, QStringLiteral("rgPreviewDanfe"), QStringLiteral("Preview Danfe"),
-                                  {474, 112, 273, 42}, yesNo, 2, 0);
+                                  {474, 112, 273, 42}, yesNo(), 2, 0);
+}
 
+// In the order the technician fills the page.
+void nfceTabOrder(Form1Controls& f)
+{
     tabOrder({f.NFCeNumero,       f.NFCeSerie,        f.NFCeAmbiente,   f.NFCeCancelados,
               f.NFCeContigencias, f.NFCeTransmitidos, f.NFCeValidadas,  f.NFCePDF,
               f.XMLComprovante,   f.edtIDtoken,       f.edtToken,       f.edtNumeroSerieCertificado,
               f.edtPathSalvar,    f.edtCFOPPadrao,    f.rgFormaEmissao, f.rgTipoDanfe,
               f.rgGerarXML,       f.rgImprimirDANFE,  f.CBUF,           f.rgPDF,
               f.rgPreviewDanfe});
+}
+
+} // namespace
+
+void buildNfcePage(Form1Controls& f)
+{
+    QWidget* page = f.sTabSheet1;
+    documentFields(page, f);
+    fileFolders(page, f);
+    tokenFields(page, f);
+    certificateAndDefaults(page, f);
+    emissionOptions(page, f);
+    destinationState(page, f);
+    danfeOutput(page, f);
+    nfceTabOrder(f);
 }
 
 void buildSatPage(Form1Controls& f)

@@ -7,15 +7,20 @@
 
 using namespace layout;
 
-void buildPdvPage(Form1Controls& f)
-{
-    QWidget* page = f.sTabSheet2;
+namespace {
 
+// "Caixa": the till's number.
+void cashRegister(QWidget* page, Form1Controls& f)
+{
     f.GroupBox2 = groupBox(page, QStringLiteral("GroupBox2"), QStringLiteral("Caixa "), {3, 13, 201, 51});
     label(f.GroupBox2, QStringLiteral("seNumCaixa"), QStringLiteral("Número"), 16, 20);
     f.seNumCaixa =
         spinEdit(f.GroupBox2, QStringLiteral("seNumCaixa"), {82, 17, 64, 28}, QStringLiteral("Número"));
+}
 
+// "Impresssora": the receipt printer.
+void printer(QWidget* page, Form1Controls& f)
+{
     f.GroupBox3 =
         groupBox(page, QStringLiteral("GroupBox3"), QStringLiteral("Impresssora"), {210, 13, 185, 192});
     label(f.GroupBox3, QStringLiteral("cbTipoImpressora"), QStringLiteral("Tipo"), 16, 21);
@@ -31,7 +36,11 @@ void buildPdvPage(Form1Controls& f)
                                QStringLiteral("ELGIN"), QStringLiteral("SWEDA")},
                               QStringLiteral("Modelo"));
     f.cbImpressora->setCurrentIndex(0);
+}
 
+// "Gaveta": the cash drawer.
+void drawer(QWidget* page, Form1Controls& f)
+{
     f.GroupBox4 = groupBox(page, QStringLiteral("GroupBox4"), QStringLiteral("Gaveta"), {210, 211, 185, 143});
     label(f.GroupBox4, QStringLiteral("cbTipoGaveta"), QStringLiteral("Tipo"), 24, 25);
     f.cbTipoGaveta = comboBox(f.GroupBox4, QStringLiteral("cbTipoGaveta"), {24, 49, 145, 26},
@@ -40,7 +49,11 @@ void buildPdvPage(Form1Controls& f)
     f.cbTipoGaveta->setCurrentIndex(0);
     f.edtgavport = labelledEdit(f.GroupBox4, QStringLiteral("edtgavport"), QStringLiteral("Porta"), 24, 77,
                                 {24, 101, 145, 26});
+}
 
+// "Balança Checkout": the scale at the till.
+void checkoutScale(QWidget* page, Form1Controls& f)
+{
     f.GroupBox5 =
         groupBox(page, QStringLiteral("GroupBox5"), QStringLiteral("Balança Checkout"), {401, 118, 183, 275});
     QGroupBox* scale = f.GroupBox5;
@@ -68,10 +81,18 @@ void buildPdvPage(Form1Controls& f)
     digitsOnly(f.EdtBalVel);
     f.chkbalaca_puxa_peso = checkBox(scale, QStringLiteral("chkbalaca_puxa_peso"),
                                      QStringLiteral("Puxar Automático"), {16, 246, 153, 17});
+}
 
+// Whether the till asks for the login when it opens.
+void loginAtOpening(QWidget* page, Form1Controls& f)
+{
     f.rgACaixaLogin = radioGroup(page, QStringLiteral("rgACaixaLogin"), QStringLiteral("Login ao Abrir"),
                                  {3, 129, 201, 53});
+}
 
+// "Autorização por Senha": what needs a supervisor's password.
+void passwordRules(QWidget* page, Form1Controls& f)
+{
     f.GroupBox6 = groupBox(page, QStringLiteral("GroupBox6"), QStringLiteral("Autorização por Senha"),
                            {592, 13, 201, 127});
     f.cbCanItem = checkBox(f.GroupBox6, QStringLiteral("cbCanItem"), QStringLiteral("Cancelar Item"),
@@ -82,7 +103,11 @@ void buildPdvPage(Form1Controls& f)
                               QStringLiteral("Desconto/Acrescimo"), {16, 70, 182, 17});
     f.cbSenhaFechamento = checkBox(f.GroupBox6, QStringLiteral("cbSenhaFechamento"),
                                    QStringLiteral("Fechamento de Caixa"), {16, 93, 182, 17});
+}
 
+// "Cadastros Extras": what the sale asks to record.
+void extraRecords(QWidget* page, Form1Controls& f)
+{
     f.GroupBox7 =
         groupBox(page, QStringLiteral("GroupBox7"), QStringLiteral("Cadastros Extras"), {401, 13, 185, 99});
     f.cbCadCheque = checkBox(f.GroupBox7, QStringLiteral("cbCadCheque"), QStringLiteral("Cadastrar Cheque"),
@@ -91,7 +116,11 @@ void buildPdvPage(Form1Controls& f)
                            {16, 47, 165, 17});
     f.cbVendedor = checkBox(f.GroupBox7, QStringLiteral("cbVendedor"), QStringLiteral("Identificar Vendedor"),
                             {16, 70, 165, 17});
+}
 
+// The product pictures: the switch and their folder.
+void productImages(QWidget* page, Form1Controls& f)
+{
     f.rgImgProduto = radioGroup(page, QStringLiteral("rgImgProduto"), QStringLiteral("Habilita Img Produto"),
                                 {3, 188, 201, 53});
 
@@ -102,7 +131,11 @@ void buildPdvPage(Form1Controls& f)
     blackText(f.edtImgProduto);
     f.SpeedButton6 = speedButton(page, QStringLiteral("SpeedButton6"), icons::magnifier(), {577, 510, 23, 26},
                                  QStringLiteral("Procurar pasta"));
+}
 
+// "Limitadores": the price limit.
+void priceLimit(QWidget* page, Form1Controls& f)
+{
     f.GroupBox8 =
         groupBox(page, QStringLiteral("GroupBox8"), QStringLiteral("Limitadores"), {210, 360, 185, 59});
     f.CkLimitaPreço =
@@ -112,25 +145,41 @@ void buildPdvPage(Form1Controls& f)
                          QStringLiteral("Limite de preço"));
     f.edtlimpreco->setText(QStringLiteral("0"));
     f.edtlimpreco->setVisible(false);
+}
 
+// The sale's decimal places, pre-sale and TEF switches.
+void saleModes(QWidget* page, Form1Controls& f)
+{
     f.rgCasaDecimal = radioGroup(page, QStringLiteral("rgCasaDecimal"), QStringLiteral("2 Casas Decimais"),
                                  {3, 247, 201, 53});
     f.rgPreVenda =
         radioGroup(page, QStringLiteral("rgPreVenda"), QStringLiteral("PreVenda"), {3, 483, 201, 53});
     f.rgTef = radioGroup(page, QStringLiteral("rgTef"), QStringLiteral("Usa TEF"), {3, 424, 201, 53});
+}
 
+// "Num. Cópias".
+void copies(QWidget* page, Form1Controls& f)
+{
     f.grp2 = groupBox(page, QStringLiteral("grp2"), QStringLiteral("Num. Cópias"), {210, 425, 185, 53});
     f.edtnumcopias =
         edit(f.grp2, QStringLiteral("edtnumcopias"), {3, 20, 177, 26}, QStringLiteral("Num. Cópias"));
     f.edtnumcopias->setText(QStringLiteral("0"));
     digitsOnly(f.edtnumcopias);
+}
 
+// "Alt. Hab.": the discounts and additions the till allows.
+void adjustments(QWidget* page, Form1Controls& f)
+{
     f.grp3 = groupBox(page, QStringLiteral("grp3"), QStringLiteral("Alt. Hab."), {401, 399, 185, 99});
     f.chklstdescacre = checkList(f.grp3, QStringLiteral("chklstdescacre"), {2, 20, 181, 77},
                                  {QStringLiteral("Desconto - %"), QStringLiteral("Desconto - R$"),
                                   QStringLiteral("Acréscimo - %"), QStringLiteral("Acréscimo - R$")},
                                  QStringLiteral("Alt. Hab."));
+}
 
+// The remaining switches of the sale, left and right columns.
+void saleSwitches(QWidget* page, Form1Controls& f)
+{
     f.rgtouch =
         radioGroup(page, QStringLiteral("rgtouch"), QStringLiteral("Habilita TOUCH"), {3, 70, 201, 53});
     f.rgSangria =
@@ -145,7 +194,11 @@ void buildPdvPage(Form1Controls& f)
                               {594, 260, 199, 53});
     f.rg_imp_produto = radioGroup(page, QStringLiteral("rg_imp_produto"),
                                   QStringLiteral("Imprimir Itens Vendidos"), {594, 319, 199, 53});
+}
 
+// In the order the technician fills the page.
+void pdvTabOrder(Form1Controls& f)
+{
     tabOrder({f.seNumCaixa,
               f.cbTipoImpressora,
               f.edtImpPort,
@@ -182,4 +235,25 @@ void buildPdvPage(Form1Controls& f)
               f.rg_est,
               f.rg_desliga,
               f.rg_imp_produto});
+}
+
+} // namespace
+
+void buildPdvPage(Form1Controls& f)
+{
+    QWidget* page = f.sTabSheet2;
+    cashRegister(page, f);
+    printer(page, f);
+    drawer(page, f);
+    checkoutScale(page, f);
+    loginAtOpening(page, f);
+    passwordRules(page, f);
+    extraRecords(page, f);
+    productImages(page, f);
+    priceLimit(page, f);
+    saleModes(page, f);
+    copies(page, f);
+    adjustments(page, f);
+    saleSwitches(page, f);
+    pdvTabOrder(f);
 }

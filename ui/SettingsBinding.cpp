@@ -6,6 +6,9 @@
 #include "ui/Encodings.h"
 #include "ui/Form1Controls.h"
 
+#include <QHash>
+#include <QPointer>
+
 namespace ui {
 
 namespace {
@@ -33,13 +36,70 @@ TEdit& priceLimitEdit(const Form1Controls& controls)
     return *controls.edtlimpreco;
 }
 
+// The pages' widgets by object name, the first of a name in the order
+// QObject::findChild searches (a parent's children, then each child's subtree
+// in turn), so that a look-up answers as findChild would. Loading and saving
+// look up every column's control, several times each, and a search of the
+// whole tree for each was a twentieth of the program's start.
+class ControlIndex
+{
+public:
+    QWidget* find(QWidget& pages, const char* name)
+    {
+        if (m_pages != &pages)
+            rebuild(pages);
+        if (QWidget* found = valid(pages, name))
+            return found;
+        // A control made or renamed since: the tree is read again.
+        rebuild(pages);
+        return valid(pages, name);
+    }
+
+private:
+    QWidget* valid(QWidget& pages, const char* name) const
+    {
+        QWidget* widget = m_byName.value(QByteArray(name));
+        if (!widget || widget->objectName() != QString::fromUtf8(name))
+            return nullptr;
+        for (const QObject* above = widget->parent(); above; above = above->parent()) {
+            if (above == &pages)
+                return widget;
+        }
+        return nullptr;
+    }
+
+    void rebuild(QWidget& pages)
+    {
+        m_pages = &pages;
+        m_byName.clear();
+        add(pages);
+    }
+
+    void add(const QObject& parent)
+    {
+        for (QObject* child : parent.children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child)) {
+                const QByteArray name = widget->objectName().toUtf8();
+                if (!name.isEmpty() && !m_byName.contains(name))
+                    m_byName.insert(name, widget);
+            }
+        }
+        for (QObject* child : parent.children())
+            add(*child);
+    }
+
+    QPointer<QWidget> m_pages;
+    QHash<QByteArray, QPointer<QWidget>> m_byName;
+};
+
 } // namespace
 
 QWidget* controlOf(const Form1Controls& controls, const Column& column)
 {
     if (!controls.PG)
         return nullptr;
-    return controls.PG->findChild<QWidget*>(QString::fromUtf8(column.controlName));
+    static ControlIndex index;
+    return index.find(*controls.PG, column.controlName);
 }
 
 void loadColumn(Form1Controls& controls, const Column& column, const store::SettingsRow& row)

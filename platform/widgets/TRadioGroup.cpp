@@ -72,10 +72,35 @@ void TRadioGroup::changeEvent(QEvent* event)
 // lines is its own affair (the frame may start well below the caption), so they
 // are found by drawing the frame alone: the outermost painted rows and columns
 // below the caption, through the middle of the group.
+//
+// A group is arranged several times at the same size while the window is built
+// (its items, its columns, the first show), and drawing the frame each time was
+// a seventh of the program's start; the room is kept with what the drawing read,
+// and found again only when any of that changes.
 QRect TRadioGroup::itemRoom() const
 {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
+    const RoomInputs inputs{style(),
+                            font(),
+                            option.rect,
+                            option.state,
+                            option.direction,
+                            option.palette.cacheKey(),
+                            option.text,
+                            option.textAlignment,
+                            option.features,
+                            option.lineWidth,
+                            option.midLineWidth};
+    if (m_room && m_room->first == inputs)
+        return m_room->second;
+    const QRect room = findItemRoom(option);
+    m_room.emplace(inputs, room);
+    return room;
+}
+
+QRect TRadioGroup::findItemRoom(QStyleOptionGroupBox option) const
+{
     const QRect caption =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
     const int below = title().isEmpty() ? 0 : caption.bottom() + 1;
