@@ -1,6 +1,21 @@
+// The parser is our own, not QCommandLineParser, because the program's command
+// line is a table of commands, each with options of its own, and Qt's parser
+// knows one flat set of options:
+// - an option valid for one command is refused for another, naming both
+//   ("A opção --json não vale para exportar."), which needs the command before
+//   the options are judged, wherever they stand;
+// - every refusal is the program's own Portuguese ending in "Veja pdvconfig
+//   --help.", and a command may report it its own way (conferir answers
+//   UNKNOWN, as a monitoring plugin must), where Qt's texts are its own;
+// - an option given twice is refused, where Qt keeps both values;
+// - "-" is a file name and a value may start with '-' ("--servidor -caixa");
+// - the toolkit's own window options ("-platform xcb") must reach the window
+//   untouched, so only the table's short options ("-t", "-h", "-V") are ours.
+// Options go before or after the command name, in any order.
 #include "cli/CommandLine.h"
 
 #include "cli/CommandTable.h"
+#include "cli/Interruption.h"
 #include "cli/Version.h"
 #include "platform/app/Error.h"
 
@@ -8,8 +23,9 @@ namespace cli {
 
 namespace {
 
-const Option kHelpOption{QStringLiteral("--help"), {}, QStringLiteral("mostra esta ajuda")};
-const Option kVersionOption{QStringLiteral("--version"), {}, QStringLiteral("mostra a versão")};
+const Option kHelpOption{QStringLiteral("--help"), {}, QStringLiteral("mostra esta ajuda"), QStringLiteral("-h")};
+const Option kVersionOption{QStringLiteral("--version"), {}, QStringLiteral("mostra a versão"),
+                            QStringLiteral("-V")};
 
 [[noreturn]] void usageError(const QString& message)
 {
@@ -27,7 +43,7 @@ QString listed(const QStringList& names)
 const Option* findOption(const std::vector<Option>& options, const QString& name)
 {
     for (const Option& option : options) {
-        if (option.name == name)
+        if (option.name == name || (!option.shortName.isEmpty() && option.shortName == name))
             return &option;
     }
     return nullptr;
@@ -74,6 +90,15 @@ QString entry(const QString& name, const QString& value)
     return QStringLiteral("  ") + (name + u' ' + value).trimmed();
 }
 
+// The left column of an option's line: "--tempo-limite N, -t N", "--help, -h".
+QString optionEntry(const Option& option)
+{
+    const QString left = entry(option.name, option.valueName);
+    if (option.shortName.isEmpty())
+        return left;
+    return left + QStringLiteral(", ") + (option.shortName + u' ' + option.valueName).trimmed();
+}
+
 // The command the arguments name, as the parser finds it, even when they are
 // otherwise wrong.
 const Command* commandNamedIn(const QStringList& arguments, const std::vector<Command>& table)
@@ -106,8 +131,10 @@ bool isCommandLine(const QStringList& arguments)
     if (arguments.isEmpty())
         return false;
     const QString& first = arguments.first();
-    return !first.startsWith(u'-') || first.startsWith(QLatin1String("--")) || first == QLatin1String("-h") ||
-           first == QLatin1String("-");
+    // Any other single-dash word is the toolkit's, for the window ("-platform").
+    return !first.startsWith(u'-') || first.startsWith(QLatin1String("--")) || first == QLatin1String("-") ||
+           first == kHelpOption.shortName || first == kVersionOption.shortName ||
+           findAnyOption(commandTable(), first);
 }
 
 Invocation parseCommandLine(const QStringList& arguments, const std::vector<Command>& table)
@@ -131,11 +158,11 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
             optionsEnded = true;
             continue;
         }
-        if (argument == kHelpOption.name || argument == QLatin1String("-h")) {
+        if (argument == kHelpOption.name || argument == kHelpOption.shortName) {
             invocation.help = true;
             continue;
         }
-        if (argument == kVersionOption.name) {
+        if (argument == kVersionOption.name || argument == kVersionOption.shortName) {
             invocation.version = true;
             continue;
         }
@@ -150,8 +177,8 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
                     QStringLiteral("A opção %1 não vale para %2.").arg(name, invocation.command->name));
             usageError(QStringLiteral("Opção desconhecida: %1.").arg(name));
         }
-        if (invocation.options.contains(name))
-            usageError(QStringLiteral("A opção %1 aparece mais de uma vez.").arg(name));
+        if (invocation.options.contains(option->name))
+            usageError(QStringLiteral("A opção %1 aparece mais de uma vez.").arg(option->name));
         QString value;
         if (option->valueName.isEmpty()) {
             if (equals > 0)
@@ -163,8 +190,8 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
                 usageError(QStringLiteral("Falta %1 depois de %2.").arg(option->valueName, name));
             value = arguments[i];
         }
-        invocation.options.insert(name, value);
-        given << name;
+        invocation.options.insert(option->name, value);
+        given << option->name;
     }
     if (invocation.help || invocation.version)
         return invocation;
@@ -198,7 +225,7 @@ QString helpText(const std::vector<Command>& table)
         }
     }
     for (const Option& option : options)
-        width = std::max(width, entry(option.name, option.valueName).size());
+        width = std::max(width, optionEntry(option).size());
     width += 3;
 
     QString text = QStringLiteral("Uso: pdvconfig [COMANDO [ARGUMENTO]] [OPÇÕES]\n"
@@ -219,14 +246,14 @@ QString helpText(const std::vector<Command>& table)
             if (findOption(command.options, option.name))
                 takers << command.name;
         }
-        QString line = padded(entry(option.name, option.valueName), width) + option.help;
+        QString line = padded(optionEntry(option), width) + option.help;
         if (takers.size() < qsizetype(table.size()))
             line += QStringLiteral(" (só em %1)").arg(listed(takers));
         text += line + u'\n';
     }
     text += QStringLiteral("\nOpções gerais:\n");
     for (const Option& option : {kHelpOption, kVersionOption})
-        text += padded(entry(option.name, {}), width) + option.help + u'\n';
+        text += padded(optionEntry(option), width) + option.help + u'\n';
 
     // Commands that share their exit codes share one list.
     std::vector<bool> done(table.size(), false);
@@ -275,6 +302,7 @@ int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
                                   .arg(context.out.failure()));
             return ExitError;
         }
+        running::begin(*invocation.command, invocation, context);
         const int exit = invocation.command->run(invocation, context);
         if (context.out.flush())
             return exit;

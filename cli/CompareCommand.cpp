@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 #include "cli/Context.h"
 #include "cli/FileCommands.h"
 #include "cli/TerminalDatabase.h"
@@ -36,6 +37,8 @@ Command compareCommand()
         databaseOptions(),
         fileCommandExits(),
         runCompare,
+        {},
+        interruptFileCommand,
     };
 }
 

@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 #include "cli/Context.h"
 #include "cli/ExportTarget.h"
 #include "cli/FileCommands.h"
@@ -43,6 +44,8 @@ Command exportCommand()
         databaseOptions(),
         fileCommandExits(),
         runExport,
+        {},
+        interruptFileCommand,
     };
 }
 

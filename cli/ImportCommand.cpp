@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 #include "cli/Context.h"
 #include "cli/FileCommands.h"
 #include "cli/TerminalDatabase.h"
@@ -49,6 +50,8 @@ Command importCommand()
         databaseOptions(),
         fileCommandExits(),
         runImport,
+        {},
+        interruptFileCommand,
     };
 }
 

@@ -37,4 +37,6 @@ public:
             ++*backofficeAsked;
         return QStringLiteral("não devia ter sido perguntado");
     }
+    std::optional<bool> clockSynchronised() override { return true; }
+    bool forEachName(const QString&, const NameVisitor&) override { return true; }
 };
