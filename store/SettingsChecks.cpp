@@ -92,6 +92,13 @@ QString quotedPath(const QString& path)
     return u'"' + path + u'"';
 }
 
+// Never "não existe" for what this user may only not see.
+QString forbidden(const QString& path)
+{
+    return QStringLiteral("%1: o usuário que confere não tem permissão para chegar a esse caminho")
+        .arg(quotedPath(path));
+}
+
 QString dateText(const QDateTime& when)
 {
     return when.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
@@ -252,6 +259,8 @@ std::optional<Outcome> folder(CheckContext& c, const Column& column, bool emptyI
     switch (c.till.pathKind(path)) {
     case PathKind::Folder:
         return passes;
+    case PathKind::Forbidden:
+        return notChecked(forbidden(path));
     case PathKind::Missing:
         return fault(QStringLiteral("%1 não existe").arg(quotedPath(path)));
     default:
@@ -293,6 +302,8 @@ std::optional<Outcome> imageFile(CheckContext& c, const Column& column)
     switch (c.till.pathKind(path)) {
     case PathKind::File:
         break;
+    case PathKind::Forbidden:
+        return notChecked(forbidden(path));
     case PathKind::Missing:
         return fault(QStringLiteral("%1 não existe").arg(quotedPath(path)));
     default:
@@ -315,6 +326,8 @@ std::optional<Outcome> devicePort(CheckContext& c, const Column& column)
     switch (c.till.pathKind(port)) {
     case PathKind::Device:
         return passes;
+    case PathKind::Forbidden:
+        return notChecked(forbidden(port));
     case PathKind::Missing:
         return fault(QStringLiteral("%1 não existe").arg(quotedPath(port)));
     default:

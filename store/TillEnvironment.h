@@ -33,6 +33,9 @@ enum class PathKind {
     File,
     Device, // a character device: a serial port, a USB printer
     Other,
+    // The user running the check may not look (a folder above it closed to
+    // it): it may well be there for the till's own user.
+    Forbidden,
 };
 
 // The certificate store cannot be read at all by the user running the check

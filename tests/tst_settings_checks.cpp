@@ -357,6 +357,10 @@ void TestSettingsChecks::checkCases_data()
     QTest::newRow("NFC-e folder missing")
         << QStringList{"NFCE_PASTA_PDF=/pdv/nfce/sumiu"} << none << QStringList{"critico nfce-pasta-pdf"}
         << QStringList{"\"/pdv/nfce/sumiu\" não existe"};
+    // The monitoring user may not see a folder the till's user uses: never "não existe".
+    QTest::newRow("NFC-e folder this user may not reach")
+        << none << QStringList{"path=/pdv/nfce/pdf:5"} << QStringList{"nao_conferido nfce-pasta-pdf"}
+        << QStringList{"não tem permissão para chegar a esse caminho"};
     QTest::newRow("NFC-e folder is a file")
         << QStringList{"NFCE_PASTA_VALIDADAS=/pdv/leiame.txt"} << none
         << QStringList{"critico nfce-pasta-validadas"} << QStringList{"não é uma pasta"};

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
@@ -30,7 +31,7 @@ store::PathKind TillSystem::pathKind(const QString& path)
     // stat() follows links, as the till's own programs do when they open the path.
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return store::PathKind::Missing;
+        return errno == EACCES ? store::PathKind::Forbidden : store::PathKind::Missing;
     if (S_ISDIR(info.st_mode))
         return store::PathKind::Folder;
     if (S_ISREG(info.st_mode))

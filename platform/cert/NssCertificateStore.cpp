@@ -21,7 +21,6 @@
 #pragma pop_macro("slots")
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -75,8 +74,8 @@ void requireReadable(const QString& where)
     if (::stat(folder.constData(), &info) != 0)
         failToOpen(where, errno == ENOENT || errno == ENOTDIR
                               ? QStringLiteral("a pasta não existe")
-                              : QStringLiteral("sem permissão para chegar à pasta (%1)")
-                                    .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                              : QStringLiteral("sem permissão para chegar à pasta (uma pasta acima dela não "
+                                               "deixa este usuário passar)"));
     if (!S_ISDIR(info.st_mode))
         failToOpen(where, QStringLiteral("não é uma pasta"));
     if (::access(folder.constData(), R_OK | X_OK) != 0)
