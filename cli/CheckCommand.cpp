@@ -188,25 +188,25 @@ int listRules(bool json, Context& context)
     if (json) {
         QJsonArray rules;
         for (const store::Check& check : store::checkTable())
-            rules.append(QJsonObject{
-                {QStringLiteral("id"), QLatin1String(check.id)},
-                {QStringLiteral("coluna"), check.column ? check.column->name() : QString()},
-                {QStringLiteral("regra"), QString::fromUtf8(check.rule)},
-                {QStringLiteral("quando"), QString::fromUtf8(check.condition)},
-                {QStringLiteral("gravidade"), store::severityName(check.severity)},
-                {QStringLiteral("fonte"), QString::fromUtf8(check.source)}});
+            rules.append(
+                QJsonObject{{QStringLiteral("id"), QLatin1String(check.id)},
+                            {QStringLiteral("coluna"), check.column ? check.column->name() : QString()},
+                            {QStringLiteral("regra"), QString::fromUtf8(check.rule)},
+                            {QStringLiteral("quando"), QString::fromUtf8(check.condition)},
+                            {QStringLiteral("gravidade"), store::severityName(check.severity)},
+                            {QStringLiteral("fonte"), QString::fromUtf8(check.source)}});
         context.out.write(QJsonDocument(rules).toJson(QJsonDocument::Indented));
         return CheckOk;
     }
     context.out.print(QStringLiteral("| Regra | Coluna | O que confere | Quando | Gravidade | Fonte |\n"
                                      "|---|---|---|---|---|---|\n"));
     for (const store::Check& check : store::checkTable())
-        context.out.print(QStringLiteral("| `%1` | %2 | %3 | %4 | %5 | %6 |\n")
-                              .arg(QLatin1String(check.id),
-                                   check.column ? QStringLiteral("`%1`").arg(check.column->name())
-                                                : QStringLiteral("—"),
-                                   cell(QString::fromUtf8(check.rule)), cell(QString::fromUtf8(check.condition)),
-                                   severityWord(check.severity), cell(QString::fromUtf8(check.source))));
+        context.out.print(
+            QStringLiteral("| `%1` | %2 | %3 | %4 | %5 | %6 |\n")
+                .arg(QLatin1String(check.id),
+                     check.column ? QStringLiteral("`%1`").arg(check.column->name()) : QStringLiteral("—"),
+                     cell(QString::fromUtf8(check.rule)), cell(QString::fromUtf8(check.condition)),
+                     severityWord(check.severity), cell(QString::fromUtf8(check.source))));
     return CheckOk;
 }
 
@@ -369,7 +369,10 @@ int runCheck(const Invocation& invocation, Context& context)
         return CheckUnknown;
     if (!failure.isEmpty())
         return reportUnknown(json, failure, context);
-    const CheckExit exit = report.unknown.isEmpty() ? exitOf(report) : CheckUnknown;
+    // A fault found is a fault, whatever could not be looked at; otherwise what
+    // could not be looked at leaves the state unknown, never a fault of the till.
+    const CheckExit found = exitOf(report);
+    const CheckExit exit = found == CheckCritical || report.unknown.isEmpty() ? found : CheckUnknown;
     printAnswer(context.out, json, exit, report);
     return exit;
 }

@@ -22,9 +22,9 @@ enum Exit : int {
 // An option a command takes: a flag ("--json") or one with a value ("--servidor HOST").
 struct Option
 {
-    QString name;      // with its dashes: "--servidor"
-    QString valueName; // "HOST"; empty for a flag
-    QString help;      // one line
+    QString name;           // with its dashes: "--servidor"
+    QString valueName;      // "HOST"; empty for a flag
+    QString help;           // one line
     QString shortName = {}; // "-t"; empty: none
 };
 
@@ -33,9 +33,9 @@ struct Interruption
 {
     enum Kind { Signal, TimeLimit };
     Kind kind = Signal;
-    int signal = 0;      // SIGTERM, SIGINT, SIGHUP
-    int seconds = 0;     // the time limit that ran out
-    QString waitingFor;  // what the command was waiting for: "o banco do terminal em caixa1"
+    int signal = 0;     // SIGTERM, SIGINT, SIGHUP
+    int seconds = 0;    // the time limit that ran out
+    QString waitingFor; // what the command was waiting for: "o banco do terminal em caixa1"
 };
 
 // One line of a command's exit codes in the help.

@@ -23,9 +23,10 @@ namespace cli {
 
 namespace {
 
-const Option kHelpOption{QStringLiteral("--help"), {}, QStringLiteral("mostra esta ajuda"), QStringLiteral("-h")};
-const Option kVersionOption{QStringLiteral("--version"), {}, QStringLiteral("mostra a versão"),
-                            QStringLiteral("-V")};
+const Option kHelpOption{
+    QStringLiteral("--help"), {}, QStringLiteral("mostra esta ajuda"), QStringLiteral("-h")};
+const Option kVersionOption{
+    QStringLiteral("--version"), {}, QStringLiteral("mostra a versão"), QStringLiteral("-V")};
 
 [[noreturn]] void usageError(const QString& message)
 {

@@ -10,7 +10,6 @@
 
 namespace cli {
 
-
 WriteRecord& WriteRecord::instance()
 {
     static WriteRecord record;

@@ -29,7 +29,7 @@ private:
 // "123", "-4", "007": a whole number that fits 64 bits, nothing else.
 std::optional<qint64> wholeNumber(const QString& text);
 bool allDigits(const QString& text);
-bool lettersAndDigits(const QString& text); // ASCII letters and digits only
+bool lettersAndDigits(const QString& text);        // ASCII letters and digits only
 bool lettersDigitsAndHyphens(const QString& text); // ASCII letters, digits and '-' only
 QString digitsOf(const QString& text);
 // "1 caractere", "12 caracteres": how a secret is described instead of shown.

@@ -167,7 +167,8 @@ std::optional<Outcome> nfceSeries(CheckContext& c, const Column& column)
         return wrong;
     const qint64 series = *c.values.number(column);
     if (series > 889)
-        return fault(QStringLiteral("%1 está entre 890 e 999, reservadas a outros tipos de emissão").arg(series));
+        return fault(
+            QStringLiteral("%1 está entre 890 e 999, reservadas a outros tipos de emissão").arg(series));
     return passes;
 }
 
@@ -425,8 +426,9 @@ std::optional<Outcome> certificateCnpj(CheckContext& c, const Column&)
         return passes; // the issuer's CNPJ rule's finding
     if (cnpjRoot(cert->cnpj) == cnpjRoot(issuerCnpj))
         return passes;
-    return fault(QStringLiteral("raiz %1 no certificado (%2), raiz %3 no emitente (%4)")
-                     .arg(cnpjRoot(cert->cnpj), cnpjText(cert->cnpj), cnpjRoot(issuerCnpj), cnpjText(issuerCnpj)));
+    return fault(
+        QStringLiteral("raiz %1 no certificado (%2), raiz %3 no emitente (%4)")
+            .arg(cnpjRoot(cert->cnpj), cnpjText(cert->cnpj), cnpjRoot(issuerCnpj), cnpjText(issuerCnpj)));
 }
 
 // The issuer's CNPJ, numeric or alphanumeric, with its check digits (rejection 207).
@@ -489,8 +491,9 @@ std::optional<AccessKey> nfceKeyOfFileName(const char* name, std::size_t length)
     static const QByteArray suffixes[] = {QByteArrayLiteral("-procNFe.xml"), QByteArrayLiteral("-nfe.xml")};
     bool named = false;
     for (const QByteArray& suffix : suffixes)
-        named = named || (length == key + std::size_t(suffix.size()) &&
-                          QByteArrayView(name + key, suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0);
+        named =
+            named || (length == key + std::size_t(suffix.size()) &&
+                      QByteArrayView(name + key, suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0);
     if (!named || !digitsAt(name, 0, 6) || !digitsAt(name, 20, 24) || name[20] != '6' || name[21] != '5')
         return std::nullopt;
     for (int i = 6; i < 20; ++i) {
@@ -528,10 +531,11 @@ std::optional<Outcome> numberNotUsed(CheckContext& c, const Column& column)
         return passes;
     const QByteArray cnpj = notesCnpj(c).toLatin1();
     if (cnpj.isEmpty())
-        return notChecked(QStringLiteral("a pasta das transmitidas tem NFC-e desta série com número igual ou "
-                                         "maior que %1, e nem o emitente nem o certificado dizem de que CNPJ são "
-                                         "as deste caixa")
-                              .arg(*next));
+        return notChecked(
+            QStringLiteral("a pasta das transmitidas tem NFC-e desta série com número igual ou "
+                           "maior que %1, e nem o emitente nem o certificado dizem de que CNPJ são "
+                           "as deste caixa")
+                .arg(*next));
     if (!highest.contains(cnpj))
         return passes;
     return fault(QStringLiteral("a pasta das transmitidas tem a NFC-e %1 da série %2 autorizada, e o próximo "
@@ -558,16 +562,16 @@ std::optional<Outcome> clockKept(CheckContext& c, const Column&)
     if (c.options.databaseClock) {
         const qint64 seconds = std::abs(c.options.databaseClock->secsTo(c.till.now()));
         if (seconds > 60) {
-            std::optional<Outcome> off = fault(
-                QStringLiteral("difere do relógio do servidor do banco em %1 s").arg(seconds));
+            std::optional<Outcome> off =
+                fault(QStringLiteral("difere do relógio do servidor do banco em %1 s").arg(seconds));
             if (seconds <= 5 * 60)
                 off->severity = Severity::Warning;
             return off;
         }
     }
     if (c.till.clockSynchronised() == false) {
-        std::optional<Outcome> unsynced = fault(QStringLiteral(
-            "nenhum serviço de hora (systemd-timesyncd, chrony, ntp) o mantém sincronizado"));
+        std::optional<Outcome> unsynced = fault(
+            QStringLiteral("nenhum serviço de hora (systemd-timesyncd, chrony, ntp) o mantém sincronizado"));
         unsynced->severity = Severity::Warning;
         return unsynced;
     }

@@ -112,7 +112,7 @@ struct Check
     const char* id;
     const Column* column; // null: a fact of the till that no column holds
     Condition applies;
-    Severity severity; // the gravest it gives
+    Severity severity;     // the gravest it gives
     const char* rule;      // what it checks, for the listing (Portuguese, UTF-8)
     const char* condition; // when it applies and at what severity, in words
     const char* source;    // the rule, rejection code or act it follows; empty: the till's own

@@ -44,8 +44,9 @@ bool clockKept()
     return clock != -1 && clock != TIME_ERROR && !(state.status & STA_UNSYNC);
 }
 
-const QString kClockWarning = QStringLiteral("AVISO RELOGIO (Relógio do caixa): Relógio do caixa nenhum serviço "
-                                             "de hora (systemd-timesyncd, chrony, ntp) o mantém sincronizado");
+const QString kClockWarning =
+    QStringLiteral("AVISO RELOGIO (Relógio do caixa): Relógio do caixa nenhum serviço "
+                   "de hora (systemd-timesyncd, chrony, ntp) o mantém sincronizado");
 
 // The findings' lines, the clock's warning aside.
 QStringList withoutClock(QStringList lines)
@@ -57,8 +58,9 @@ QStringList withoutClock(QStringList lines)
 // The access key's file name of an authorised NFC-e of this CNPJ, series and number.
 QString noteFile(const QString& cnpj, int series, qint64 number)
 {
-    return QStringLiteral("352612") + cnpj + QStringLiteral("65") + QString::number(series).rightJustified(3, u'0') +
-           QString::number(number).rightJustified(9, u'0') + QStringLiteral("1123456780-procNFe.xml");
+    return QStringLiteral("352612") + cnpj + QStringLiteral("65") +
+           QString::number(series).rightJustified(3, u'0') + QString::number(number).rightJustified(9, u'0') +
+           QStringLiteral("1123456780-procNFe.xml");
 }
 
 } // namespace
@@ -178,13 +180,13 @@ void TestCheckProcess::everythingRight()
 {
     const Run text = run({"conferir", "--certificados", m_store.folder()});
     QCOMPARE(text.exit, clockKept() ? 0 : 1);
-    QVERIFY2(text.firstLine().startsWith(clockKept() ? "PDVCONFIG OK - configurações conferidas, nada a corrigir"
-                                                     : "PDVCONFIG WARNING - 1 aviso: RELOGIO (Relógio do caixa) |"),
+    QVERIFY2(text.firstLine().startsWith(clockKept()
+                                             ? "PDVCONFIG OK - configurações conferidas, nada a corrigir"
+                                             : "PDVCONFIG WARNING - 1 aviso: RELOGIO (Relógio do caixa) |"),
              qPrintable(text.out + text.err));
     QCOMPARE(withoutClock(text.findingLines()), QStringList());
-    QVERIFY2(text.firstLine().endsWith(
-                 " | certificado_dias=200;31:;0: criticos=0;;0 avisos=" + QString::number(clockKept() ? 0 : 1) +
-                 ";0 nao_conferidos=0"),
+    QVERIFY2(text.firstLine().endsWith(" | certificado_dias=200;31:;0: criticos=0;;0 avisos=" +
+                                       QString::number(clockKept() ? 0 : 1) + ";0 nao_conferidos=0"),
              qPrintable(text.firstLine()));
     // The first line stays first with the standard error merged in, as
     // check_by_ssh or a Zabbix item may read it.
@@ -207,15 +209,17 @@ void TestCheckProcess::expiringCertificateEmptyCscMissingFolder()
                .arg(m_home.path()));
     const Run text = run({"conferir", "--sem-rede", "--certificados", m_store.folder()});
     QCOMPARE(text.exit, 2);
-    QCOMPARE(text.firstLine(),
-             clockKept()
-                 ? QStringLiteral("PDVCONFIG CRITICAL - 2 críticos, 1 aviso: NFCE_PASTA_CONTINGENCIAS (Pasta XMLs "
-                                  "Contingências), NFCE_TOKEN (Token), NFCE_NUMERO_SERIE_CERTIFICADO (Número de "
-                                  "Série) | certificado_dias=10;31:;0: criticos=2;;0 avisos=1;0 nao_conferidos=0")
-                 : QStringLiteral("PDVCONFIG CRITICAL - 2 críticos, 2 avisos: NFCE_PASTA_CONTINGENCIAS (Pasta XMLs "
-                                  "Contingências), NFCE_TOKEN (Token), NFCE_NUMERO_SERIE_CERTIFICADO (Número de "
-                                  "Série), RELOGIO (Relógio do caixa) | certificado_dias=10;31:;0: criticos=2;;0 "
-                                  "avisos=2;0 nao_conferidos=0"));
+    QCOMPARE(
+        text.firstLine(),
+        clockKept()
+            ? QStringLiteral("PDVCONFIG CRITICAL - 2 críticos, 1 aviso: NFCE_PASTA_CONTINGENCIAS (Pasta XMLs "
+                             "Contingências), NFCE_TOKEN (Token), NFCE_NUMERO_SERIE_CERTIFICADO (Número de "
+                             "Série) | certificado_dias=10;31:;0: criticos=2;;0 avisos=1;0 nao_conferidos=0")
+            : QStringLiteral(
+                  "PDVCONFIG CRITICAL - 2 críticos, 2 avisos: NFCE_PASTA_CONTINGENCIAS (Pasta XMLs "
+                  "Contingências), NFCE_TOKEN (Token), NFCE_NUMERO_SERIE_CERTIFICADO (Número de "
+                  "Série), RELOGIO (Relógio do caixa) | certificado_dias=10;31:;0: criticos=2;;0 "
+                  "avisos=2;0 nao_conferidos=0"));
     const QStringList lines = withoutClock(text.findingLines());
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0],
@@ -255,17 +259,19 @@ void TestCheckProcess::warningsOnly()
     update(QStringLiteral("NFCE_FORMA_EMISSAO = 1, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF'"));
     const Run text = run({"conferir", "--sem-rede", "--certificados", m_store.folder()});
     QCOMPARE(text.exit, 1);
-    QCOMPARE(text.firstLine(),
-             QStringLiteral("PDVCONFIG WARNING - %1 aviso%2: NFCE_FORMA_EMISSAO (Forma de Emissão)%3 (1 valor não "
-                            "conferido) | certificado_dias=200;31:;0: criticos=0;;0 avisos=%1;0 nao_conferidos=1")
-                 .arg(clockKept() ? "1" : "2", clockKept() ? "" : "s",
-                      clockKept() ? "" : ", RELOGIO (Relógio do caixa)"));
-    QCOMPARE(withoutClock(text.findingLines()),
-             (QStringList{
-                 "NÃO CONFERIDO NFCE_PASTA_PDF (Pasta Arquivos PDF): Não conferido: \"C:\\NFCe\\PDF\" é um "
-                 "caminho do Windows",
-                 "AVISO NFCE_FORMA_EMISSAO (Forma de Emissão): Forma de emissão em Contingência: as notas ficam "
-                 "para transmitir depois"}));
+    QCOMPARE(
+        text.firstLine(),
+        QStringLiteral("PDVCONFIG WARNING - %1 aviso%2: NFCE_FORMA_EMISSAO (Forma de Emissão)%3 (1 valor não "
+                       "conferido) | certificado_dias=200;31:;0: criticos=0;;0 avisos=%1;0 nao_conferidos=1")
+            .arg(clockKept() ? "1" : "2", clockKept() ? "" : "s",
+                 clockKept() ? "" : ", RELOGIO (Relógio do caixa)"));
+    QCOMPARE(
+        withoutClock(text.findingLines()),
+        (QStringList{
+            "NÃO CONFERIDO NFCE_PASTA_PDF (Pasta Arquivos PDF): Não conferido: \"C:\\NFCe\\PDF\" é um "
+            "caminho do Windows",
+            "AVISO NFCE_FORMA_EMISSAO (Forma de Emissão): Forma de emissão em Contingência: as notas ficam "
+            "para transmitir depois"}));
 }
 
 void TestCheckProcess::secretsAreDescribed()
@@ -289,11 +295,19 @@ void TestCheckProcess::defaultStoreIsTheChoosers()
     // No store in this home: nothing can be said of the certificate.
     const Run elsewhere = run({"conferir", "--sem-rede"});
     QCOMPARE(elsewhere.exit, 3);
-    QVERIFY2(elsewhere.firstLine().startsWith("PDVCONFIG UNKNOWN - não foi possível conferir: Não foi possível abrir "
-                                              "o repositório de certificados \"" +
-                                              m_home.filePath(".pki/nssdb") + "\" do usuário "),
+    QVERIFY2(elsewhere.firstLine().startsWith(
+                 "PDVCONFIG UNKNOWN - não foi possível conferir: Não foi possível abrir "
+                 "o repositório de certificados \"" +
+                 m_home.filePath(".pki/nssdb") + "\" do usuário "),
              qPrintable(elsewhere.out));
     QVERIFY2(elsewhere.firstLine().contains(": a pasta não existe |"), qPrintable(elsewhere.out));
+
+    // A fault found stays a fault: the store unread does not hide it.
+    update(QStringLiteral("NFCE_TOKEN = ''"));
+    const Run faulty = run({"conferir", "--sem-rede"});
+    QCOMPARE(faulty.exit, 2);
+    QVERIFY2(faulty.findingLines().contains("CRÍTICO NFCE_TOKEN (Token): CSC (Token): vazio"),
+             qPrintable(faulty.out));
 }
 
 void TestCheckProcess::unknown_data()
@@ -351,11 +365,13 @@ void TestCheckProcess::falseAlarmsGone_data()
         << "NFCE_TOKEN = '0A1B2C3D-4E5F-6789-ABCD-EF0123456789'" << QString();
     // Rejection 213 compares the CNPJ root: a branch signs with its head office's certificate.
     QTest::newRow("a branch signing with the head office's certificate")
-        << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D01'" << "12.345.678/0002-76";
-    QTest::newRow("the CNPJ in the certificate's CN only")
-        << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D03'" << "12.345.678/0001-95";
+        << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D01'"
+        << "12.345.678/0002-76";
+    QTest::newRow("the CNPJ in the certificate's CN only") << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D03'"
+                                                           << "12.345.678/0001-95";
     QTest::newRow("an alphanumeric CNPJ in the otherName only")
-        << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D04'" << "12.ABC.345/01DE-35";
+        << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D04'"
+        << "12.ABC.345/01DE-35";
 }
 
 void TestCheckProcess::falseAlarmsGone()
@@ -364,8 +380,10 @@ void TestCheckProcess::falseAlarmsGone()
     QFETCH(QString, issuerCnpj);
     update(assignments);
     if (!issuerCnpj.isEmpty())
-        FirebirdTestDb::run(m_database, "alter table emitente add cnpj varchar(18); commit; update emitente set "
-                                        "cnpj = '" + issuerCnpj + "'; commit;");
+        FirebirdTestDb::run(m_database,
+                            "alter table emitente add cnpj varchar(18); commit; update emitente set "
+                            "cnpj = '" +
+                                issuerCnpj + "'; commit;");
     const Run text = run({"conferir", "--sem-rede", "--certificados", m_store.folder()});
     QCOMPARE(text.exit, clockKept() ? 0 : 1);
     QCOMPARE(withoutClock(text.findingLines()), QStringList());
@@ -383,7 +401,8 @@ void TestCheckProcess::faultsThatStopSales_data()
     QTest::newRow("series 890") << "NFCE_SERIE = 890" << QString() << none << "CRÍTICO NFCE_SERIE "
                                 << "890 está entre 890 e 999";
     QTest::newRow("the issuer's CNPJ check digits wrong")
-        << "ID_EMITENTE = 1" << "12.345.678/0001-96" << none << "CRÍTICO ID_EMITENTE "
+        << "ID_EMITENTE = 1"
+        << "12.345.678/0001-96" << none << "CRÍTICO ID_EMITENTE "
         << "os dígitos verificadores de 12.345.678/0001-96 estão errados";
     QTest::newRow("Homologação") << "NFCE_AMBIENTE = 1" << QString() << none << "CRÍTICO NFCE_AMBIENTE "
                                  << "Homologação: as notas emitidas não têm valor fiscal";
@@ -391,15 +410,19 @@ void TestCheckProcess::faultsThatStopSales_data()
         << "NFCE_NUMERO = 500, NFCE_SERIE = 1" << QString()
         << QStringList{noteFile("12345678000195", 1, 499), noteFile("12345678000195", 1, 612),
                        noteFile("12345678000195", 2, 9000), noteFile("98765432000110", 1, 9000)}
-        << "CRÍTICO NFCE_NUMERO " << "tem a NFC-e 612 da série 1 autorizada, e o próximo número é 500";
+        << "CRÍTICO NFCE_NUMERO "
+        << "tem a NFC-e 612 da série 1 autorizada, e o próximo número é 500";
     QTest::newRow("a certificate that names no CNPJ")
         << "NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D05'" << QString() << none
-        << "CRÍTICO NFCE_NUMERO_SERIE_CERTIFICADO " << "não traz CNPJ";
+        << "CRÍTICO NFCE_NUMERO_SERIE_CERTIFICADO "
+        << "não traz CNPJ";
     QTest::newRow("SAT in São Paulo")
-        << "NFCE_SAT = 1, NFCE_UF = 'SP', COD_ATIV_SAT = '12345678', SAT_AC = 'assinatura'" << QString() << none
-        << "CRÍTICO NFCE_SAT " << "a emissão do CF-e-SAT terminou em 1º/1/2026";
-    QTest::newRow("a CFOP NFC-e refuses") << "NFCE_CFOP_PADRAO_VENDA = '5949'" << QString() << none
-                                          << "CRÍTICO NFCE_CFOP_PADRAO_VENDA " << "5949 não está entre";
+        << "NFCE_SAT = 1, NFCE_UF = 'SP', COD_ATIV_SAT = '12345678', SAT_AC = 'assinatura'" << QString()
+        << none << "CRÍTICO NFCE_SAT "
+        << "a emissão do CF-e-SAT terminou em 1º/1/2026";
+    QTest::newRow("a CFOP NFC-e refuses")
+        << "NFCE_CFOP_PADRAO_VENDA = '5949'" << QString() << none << "CRÍTICO NFCE_CFOP_PADRAO_VENDA "
+        << "5949 não está entre";
 }
 
 void TestCheckProcess::faultsThatStopSales()
@@ -417,11 +440,14 @@ void TestCheckProcess::faultsThatStopSales()
     }
     update(assignments + QStringLiteral(", NFCE_PASTA_TRANSMITIDAS = '%1'").arg(transmitted.path()));
     if (!issuerCnpj.isEmpty())
-        FirebirdTestDb::run(m_database, "alter table emitente add cnpj varchar(18); commit; update emitente set "
-                                        "cnpj = '" + issuerCnpj + "'; commit;");
+        FirebirdTestDb::run(m_database,
+                            "alter table emitente add cnpj varchar(18); commit; update emitente set "
+                            "cnpj = '" +
+                                issuerCnpj + "'; commit;");
     const Run text = run({"conferir", "--sem-rede", "--certificados", m_store.folder()});
     QCOMPARE(text.exit, 2);
-    const QStringList found = text.findingLines().filter(QRegularExpression("^" + QRegularExpression::escape(line)));
+    const QStringList found =
+        text.findingLines().filter(QRegularExpression("^" + QRegularExpression::escape(line)));
     QVERIFY2(found.size() == 1 && found[0].contains(holds), qPrintable(text.out));
     QVERIFY2(text.firstLine().contains(line.section(u' ', 1, 1) + " ("), qPrintable(text.firstLine()));
     for (const QString& name : notes)
@@ -539,10 +565,15 @@ void TestCheckProcess::aUserWithoutAReadableStore_data()
 {
     QTest::addColumn<QString>("store"); // "home": the default one; "other": root's; "plain": a plain folder
     QTest::addColumn<QString>("cause");
-    QTest::newRow("no store in the user's home") << "home" << "a pasta não existe";
-    QTest::newRow("another user's store") << "other" << "sem permissão para chegar à pasta";
-    QTest::newRow("a store folder it may not read") << "closed" << "sem permissão de leitura na pasta (dono root, modo 0700)";
-    QTest::newRow("a folder that is no store") << "plain" << "a pasta não é um banco NSS (não tem cert9.db)";
+    QTest::newRow("no store in the user's home") << "home"
+                                                 << "a pasta não existe";
+    QTest::newRow("another user's store") << "other"
+                                          << "sem permissão para chegar à pasta";
+    QTest::newRow("a store folder it may not read")
+        << "closed"
+        << "sem permissão de leitura na pasta (dono root, modo 0700)";
+    QTest::newRow("a folder that is no store") << "plain"
+                                               << "a pasta não é um banco NSS (não tem cert9.db)";
 }
 
 // The monitoring agent runs as a user of its own: a store it cannot read is
@@ -568,7 +599,8 @@ void TestCheckProcess::aUserWithoutAReadableStore()
         QVERIFY(QDir().mkpath(folder));
         if (store == "closed") {
             for (const char* file : {"cert9.db", "key4.db", "pkcs11.txt"})
-                QVERIFY(QFile::copy(m_store.folder() + u'/' + QLatin1String(file), folder + u'/' + QLatin1String(file)));
+                QVERIFY(QFile::copy(m_store.folder() + u'/' + QLatin1String(file),
+                                    folder + u'/' + QLatin1String(file)));
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
         } else {
@@ -589,9 +621,10 @@ void TestCheckProcess::aUserWithoutAReadableStore()
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     QCOMPARE(program.exitCode(), 3);
     const QString first = out.section(u'\n', 0, 0);
-    QVERIFY2(first.startsWith(QStringLiteral("PDVCONFIG UNKNOWN - não foi possível conferir: Não foi possível abrir "
-                                             "o repositório de certificados \"%1\" do usuário nobody: %2")
-                                  .arg(folder, cause)),
+    QVERIFY2(first.startsWith(
+                 QStringLiteral("PDVCONFIG UNKNOWN - não foi possível conferir: Não foi possível abrir "
+                                "o repositório de certificados \"%1\" do usuário nobody: %2")
+                     .arg(folder, cause)),
              qPrintable(out + program.readAllStandardError()));
     if (store != "home")
         QVERIFY2(!out.contains("não existe"), qPrintable(out));

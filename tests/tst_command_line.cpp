@@ -92,19 +92,21 @@ void TestCommandLine::parse_data()
         << "conferir||--certificados=/etc/pdv,--json=";
 
     // A monitoring system's habits: options before or after the command, in any order.
-    QTest::newRow("-t before the command") << QStringList{"-t", "10", "conferir"} << "conferir||--tempo-limite=10";
-    QTest::newRow("-t after the command") << QStringList{"conferir", "-t", "3"} << "conferir||--tempo-limite=3";
+    QTest::newRow("-t before the command")
+        << QStringList{"-t", "10", "conferir"} << "conferir||--tempo-limite=10";
+    QTest::newRow("-t after the command")
+        << QStringList{"conferir", "-t", "3"} << "conferir||--tempo-limite=3";
     QTest::newRow("options on both sides")
         << QStringList{"--json", "-t", "5", "conferir", "--servidor=caixa1"}
         << "conferir||--json=,--servidor=caixa1,--tempo-limite=5";
-    QTest::newRow("--tempo-limite=N") << QStringList{"conferir", "--tempo-limite=7"} << "conferir||--tempo-limite=7";
+    QTest::newRow("--tempo-limite=N")
+        << QStringList{"conferir", "--tempo-limite=7"} << "conferir||--tempo-limite=7";
     QTest::newRow("-V before") << QStringList{"-V", "conferir"} << "version";
     QTest::newRow("-V after") << QStringList{"conferir", "-V"} << "version";
     QTest::newRow("-h before") << QStringList{"-h", "conferir"} << "help";
     QTest::newRow("-h after") << QStringList{"conferir", "-t", "3", "-h"} << "help";
-    QTest::newRow("short and long of one option")
-        << QStringList{"conferir", "-t", "3", "--tempo-limite", "4"}
-        << "A opção --tempo-limite aparece mais de uma vez." + help;
+    QTest::newRow("short and long of one option") << QStringList{"conferir", "-t", "3", "--tempo-limite", "4"}
+                                                  << "A opção --tempo-limite aparece mais de uma vez." + help;
     QTest::newRow("a command's short option for another")
         << QStringList{"exportar", "x", "-t", "3"} << "A opção -t não vale para exportar." + help;
 

@@ -74,8 +74,9 @@ public:
 // and the suffix.
 QString noteFile(const QString& cnpj, int series, qint64 number, const QString& suffix = "-procNFe.xml")
 {
-    return QStringLiteral("352612") + cnpj + QStringLiteral("65") + QString::number(series).rightJustified(3, u'0') +
-           QString::number(number).rightJustified(9, u'0') + QStringLiteral("1123456780") + suffix;
+    return QStringLiteral("352612") + cnpj + QStringLiteral("65") +
+           QString::number(series).rightJustified(3, u'0') + QString::number(number).rightJustified(9, u'0') +
+           QStringLiteral("1123456780") + suffix;
 }
 
 FakeTill goodTill()
@@ -233,8 +234,8 @@ void TestSettingsChecks::checkCases_data()
         << none << QStringList{"certcnpj="} << QStringList{"critico certificado-sem-cnpj"}
         << QStringList{"não traz CNPJ, nem no otherName 2.16.76.1.3.3 nem no CN"};
     QTest::newRow("certificate naming no CNPJ, issuer without the column")
-        << none << QStringList{"certcnpj=", "issuer=nocnpjcolumn"} << QStringList{"critico certificado-sem-cnpj"}
-        << none;
+        << none << QStringList{"certcnpj=", "issuer=nocnpjcolumn"}
+        << QStringList{"critico certificado-sem-cnpj"} << none;
     // IN RFB 2.229/2024: letters in the first 12 characters, digits by ASCII code - 48.
     QTest::newRow("alphanumeric CNPJ, issuer and certificate")
         << none << QStringList{"issuercnpj=12.ABC.345/01DE-35", "certcnpj=12ABC34501DE35"} << none << none;
@@ -245,16 +246,17 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"raiz 12345678 no certificado"};
     QTest::newRow("alphanumeric CNPJ, wrong check digits")
         << none << QStringList{"issuercnpj=12ABC34501DE36", "certcnpj=12ABC34501DE35"}
-        << QStringList{"critico emitente-cnpj"} << QStringList{"os dígitos verificadores de 12.ABC.345/01DE-36"};
+        << QStringList{"critico emitente-cnpj"}
+        << QStringList{"os dígitos verificadores de 12.ABC.345/01DE-36"};
     QTest::newRow("numeric CNPJ, wrong check digits")
         << none << QStringList{"issuercnpj=12.345.678/0001-96"} << QStringList{"critico emitente-cnpj"}
         << QStringList{"12.345.678/0001-96 estão errados"};
     QTest::newRow("issuer CNPJ not a CNPJ")
         << none << QStringList{"issuercnpj=12.345"} << QStringList{"critico emitente-cnpj"}
         << QStringList{"não tem a forma de um CNPJ"};
-    QTest::newRow("issuer CNPJ NULL is not judged") << none << QStringList{"issuercnpj="}
-                                                    << QStringList{"nao_conferido certificado-cnpj"}
-                                                    << QStringList{"o emitente não tem CNPJ"};
+    QTest::newRow("issuer CNPJ NULL is not judged")
+        << none << QStringList{"issuercnpj="} << QStringList{"nao_conferido certificado-cnpj"}
+        << QStringList{"o emitente não tem CNPJ"};
     QTest::newRow("serial empty") << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO="} << none
                                   << QStringList{"critico certificado"} << QStringList{"vazio"};
     QTest::newRow("serial not hexadecimal")
@@ -303,8 +305,8 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"NFCE_ID_TOKEN=00A1"} << none << QStringList{"critico nfce-id-token"}
         << QStringList{"só tem algarismos"};
     QTest::newRow("CSC not looked at in SAT mode")
-        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura",
-                       "NFCE_TOKEN=", "NFCE_ID_TOKEN="}
+        << QStringList{"NFCE_SAT=#1",       "NFCE_UF=RS",  "COD_ATIV_SAT=12345678",
+                       "SAT_AC=assinatura", "NFCE_TOKEN=", "NFCE_ID_TOKEN="}
         << none << none << none;
 
     // Numbers and codes.
@@ -336,10 +338,9 @@ void TestSettingsChecks::checkCases_data()
     QTest::newRow("CFOP a sale NFC-e refuses")
         << QStringList{"NFCE_CFOP_PADRAO_VENDA=5949"} << none << QStringList{"critico cfop"}
         << QStringList{"5949 não está entre os de venda que a NFC-e aceita"};
-    QTest::newRow("CFOP 5949 in SAT mode")
-        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x", "NFCE_UF=RS",
-                       "NFCE_CFOP_PADRAO_VENDA=5949"}
-        << none << none << none;
+    QTest::newRow("CFOP 5949 in SAT mode") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x",
+                                                          "NFCE_UF=RS", "NFCE_CFOP_PADRAO_VENDA=5949"}
+                                           << none << none << none;
     QTest::newRow("CFOP 5405 is fine") << QStringList{"NFCE_CFOP_PADRAO_VENDA=5405"} << none << none << none;
 
     // Switches left on.
@@ -379,11 +380,13 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"NFCE_PASTA_PDF=nfce/pdf"} << none << QStringList{"nao_conferido nfce-pasta-pdf"}
         << QStringList{"não é um caminho completo"};
     QTest::newRow("NFC-e folder missing in SAT mode warns")
-        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura", "NFCE_PASTA_PDF=/nao/ha"}
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura",
+                       "NFCE_PASTA_PDF=/nao/ha"}
         << none << QStringList{"aviso nfce-pasta-pdf"} << none;
     QTest::newRow("NFC-e folder empty in SAT mode is fine")
-        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura", "NFCE_PASTA_PDF="} << none
-        << none << none;
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura",
+                       "NFCE_PASTA_PDF="}
+        << none << none << none;
     QTest::newRow("receipts folder missing warns") << QStringList{"PASTA_XML_COMPROVANTES=/nao/ha"} << none
                                                    << QStringList{"aviso pasta-xml-comprovantes"} << none;
     QTest::newRow("product images folder when on")
@@ -439,27 +442,28 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS"} << none
         << QStringList{"critico sat-codigo-ativacao", "critico sat-assinatura-ac"}
         << QStringList{"vazio", "vazio"};
-    QTest::newRow("SAT code of seven") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=1234567", "SAT_AC=x"}
-                                       << none << QStringList{"critico sat-codigo-ativacao"}
-                                       << QStringList{"tem 7 caracteres; o código de ativação tem de 8 a 32"};
-    QTest::newRow("SAT code of 33") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=" + QString(33, u'9'),
-                                                   "SAT_AC=x"}
+    QTest::newRow("SAT code of seven")
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=1234567", "SAT_AC=x"} << none
+        << QStringList{"critico sat-codigo-ativacao"}
+        << QStringList{"tem 7 caracteres; o código de ativação tem de 8 a 32"};
+    QTest::newRow("SAT code of 33") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS",
+                                                   "COD_ATIV_SAT=" + QString(33, u'9'), "SAT_AC=x"}
                                     << none << QStringList{"critico sat-codigo-ativacao"} << none;
     QTest::newRow("SAT code ignored in NFC-e mode") << QStringList{"COD_ATIV_SAT=1"} << none << none << none;
     // Portaria SRE 79/2024: CF-e-SAT emission in São Paulo ended on 1 January 2026.
     QTest::newRow("SAT in São Paulo")
         << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x", "NFCE_UF=SP"} << none
         << QStringList{"critico sat-sp"} << QStringList{"terminou em 1º/1/2026"};
-    QTest::newRow("SAT elsewhere")
-        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x", "NFCE_UF=CE"} << none << none
-        << none;
+    QTest::newRow("SAT elsewhere") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x",
+                                                  "NFCE_UF=CE"}
+                                   << none << none << none;
 
     // Rejection 539: a number already authorised, read from the transmitted
     // notes' file names. The till's next number is 123 of series 1.
-    QTest::newRow("notes below the next number")
-        << none
-        << QStringList{"note=" + noteFile("12345678000195", 1, 122), "note=" + noteFile("12345678000195", 1, 7)}
-        << none << none;
+    QTest::newRow("notes below the next number") << none
+                                                 << QStringList{"note=" + noteFile("12345678000195", 1, 122),
+                                                                "note=" + noteFile("12345678000195", 1, 7)}
+                                                 << none << none;
     QTest::newRow("a note with the next number")
         << none << QStringList{"note=" + noteFile("12345678000195", 1, 123)}
         << QStringList{"critico nfce-numero-usado"}
@@ -467,11 +471,13 @@ void TestSettingsChecks::checkCases_data()
     QTest::newRow("the highest note named")
         << none
         << QStringList{"note=" + noteFile("12345678000195", 1, 130, "-nfe.xml"),
-                       "note=" + noteFile("12345678000195", 1, 5000), "note=" + noteFile("12345678000195", 1, 124)}
+                       "note=" + noteFile("12345678000195", 1, 5000),
+                       "note=" + noteFile("12345678000195", 1, 124)}
         << QStringList{"critico nfce-numero-usado"} << QStringList{"NFC-e 5000 da série 1"};
     QTest::newRow("notes of other series and CNPJs")
         << none
-        << QStringList{"note=" + noteFile("12345678000195", 2, 900), "note=" + noteFile("98765432000110", 1, 900),
+        << QStringList{"note=" + noteFile("12345678000195", 2, 900),
+                       "note=" + noteFile("98765432000110", 1, 900),
                        "note=" + noteFile("12345678000276", 1, 900)}
         << none << none;
     QTest::newRow("files that are not notes")
@@ -486,8 +492,8 @@ void TestSettingsChecks::checkCases_data()
                        "note=" + noteFile("12ABC34501DE35", 1, 200)}
         << QStringList{"critico nfce-numero-usado"} << QStringList{"NFC-e 200"};
     QTest::newRow("the folder unreadable")
-        << none << QStringList{"nolisting=/pdv/nfce/transmitidas"} << QStringList{"nao_conferido nfce-numero-usado"}
-        << QStringList{"não pôde ser lida"};
+        << none << QStringList{"nolisting=/pdv/nfce/transmitidas"}
+        << QStringList{"nao_conferido nfce-numero-usado"} << QStringList{"não pôde ser lida"};
 
     // The rest.
     QTest::newRow("no payment method")
@@ -545,7 +551,8 @@ void TestSettingsChecks::secretsAreNeverPrinted_data()
     QTest::newRow("token id with letters") << QStringList{"NFCE_ID_TOKEN=SEG123"};
     QTest::newRow("serial not found") << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO=5EC2E7"};
     QTest::newRow("serial not hexadecimal") << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO=SEGREDO"};
-    QTest::newRow("SAT code short") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=SEG1234", "SAT_AC=x"};
+    QTest::newRow("SAT code short") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=SEG1234",
+                                                   "SAT_AC=x"};
 }
 
 void TestSettingsChecks::secretsAreNeverPrinted()
@@ -689,18 +696,29 @@ void TestSettingsChecks::cnpjs_data()
     QTest::addColumn<bool>("shape");
     QTest::addColumn<bool>("digitsRight");
     QTest::addColumn<QString>("root");
-    QTest::newRow("numeric, punctuated") << "12.345.678/0001-95" << "12345678000195" << true << true << "12345678";
-    QTest::newRow("numeric, a branch") << "12.345.678/0002-76" << "12345678000276" << true << true << "12345678";
-    QTest::newRow("numeric, bare") << "11222333000181" << "11222333000181" << true << true << "11222333";
-    QTest::newRow("numeric, first digit wrong") << "12345678000185" << "12345678000185" << true << false << "12345678";
-    QTest::newRow("numeric, second digit wrong") << "12345678000196" << "12345678000196" << true << false << "12345678";
+    QTest::newRow("numeric, punctuated") << "12.345.678/0001-95"
+                                         << "12345678000195" << true << true << "12345678";
+    QTest::newRow("numeric, a branch") << "12.345.678/0002-76"
+                                       << "12345678000276" << true << true << "12345678";
+    QTest::newRow("numeric, bare") << "11222333000181"
+                                   << "11222333000181" << true << true << "11222333";
+    QTest::newRow("numeric, first digit wrong") << "12345678000185"
+                                                << "12345678000185" << true << false << "12345678";
+    QTest::newRow("numeric, second digit wrong") << "12345678000196"
+                                                 << "12345678000196" << true << false << "12345678";
     // IN RFB 2.229/2024: each character counts as its ASCII code minus 48.
-    QTest::newRow("alphanumeric") << "12.ABC.345/01DE-35" << "12ABC34501DE35" << true << true << "12ABC345";
-    QTest::newRow("alphanumeric, small letters") << "12abc34501de35" << "12ABC34501DE35" << true << true << "12ABC345";
-    QTest::newRow("alphanumeric, digit wrong") << "12ABC34501DE36" << "12ABC34501DE36" << true << false << "12ABC345";
-    QTest::newRow("letters among the check digits") << "12ABC34501DEA5" << "12ABC34501DEA5" << false << false << "12ABC345";
-    QTest::newRow("13 characters") << "1234567800019" << "1234567800019" << false << false << "12345678";
-    QTest::newRow("a symbol") << "12ABC345#1DE35" << "12ABC345#1DE35" << false << false << "12ABC345";
+    QTest::newRow("alphanumeric") << "12.ABC.345/01DE-35"
+                                  << "12ABC34501DE35" << true << true << "12ABC345";
+    QTest::newRow("alphanumeric, small letters") << "12abc34501de35"
+                                                 << "12ABC34501DE35" << true << true << "12ABC345";
+    QTest::newRow("alphanumeric, digit wrong") << "12ABC34501DE36"
+                                               << "12ABC34501DE36" << true << false << "12ABC345";
+    QTest::newRow("letters among the check digits") << "12ABC34501DEA5"
+                                                    << "12ABC34501DEA5" << false << false << "12ABC345";
+    QTest::newRow("13 characters") << "1234567800019"
+                                   << "1234567800019" << false << false << "12345678";
+    QTest::newRow("a symbol") << "12ABC345#1DE35"
+                              << "12ABC345#1DE35" << false << false << "12ABC345";
 }
 
 void TestSettingsChecks::cnpjs()
@@ -724,9 +742,12 @@ void TestSettingsChecks::clock_data()
     QTest::newRow("in step, synchronised") << 20 << true << QString();
     QTest::newRow("no database clock, synchronised") << INT_MIN << true << QString();
     QTest::newRow("no time service") << 0 << false << "aviso relogio nenhum serviço de hora";
-    QTest::newRow("61 s behind the database") << 61 << true << "aviso relogio difere do relógio do servidor do banco em 61 s";
-    QTest::newRow("5 minutes ahead") << -300 << true << "aviso relogio difere do relógio do servidor do banco em 300 s";
-    QTest::newRow("301 s ahead") << -301 << true << "critico relogio difere do relógio do servidor do banco em 301 s";
+    QTest::newRow("61 s behind the database")
+        << 61 << true << "aviso relogio difere do relógio do servidor do banco em 61 s";
+    QTest::newRow("5 minutes ahead") << -300 << true
+                                     << "aviso relogio difere do relógio do servidor do banco em 300 s";
+    QTest::newRow("301 s ahead") << -301 << true
+                                 << "critico relogio difere do relógio do servidor do banco em 301 s";
     QTest::newRow("an hour off, and no time service") << 3600 << false << "critico relogio difere";
 }
 
@@ -742,7 +763,8 @@ void TestSettingsChecks::clock()
     if (databaseAheadSeconds != INT_MIN)
         options.databaseClock = kNow.addSecs(databaseAheadSeconds).toLocalTime();
     QStringList found;
-    for (const store::Finding& f : store::checkSettings(rowOf(goodValues()), goodIssuer(), till, options).findings)
+    for (const store::Finding& f :
+         store::checkSettings(rowOf(goodValues()), goodIssuer(), till, options).findings)
         found << describe(f);
     if (expected.isEmpty()) {
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
@@ -750,7 +772,8 @@ void TestSettingsChecks::clock()
     }
     QCOMPARE(found.size(), 1);
     const QString head = expected.section(u' ', 0, 1), text = expected.section(u' ', 2);
-    QVERIFY2(found[0].startsWith(head + QStringLiteral(" RELOGIO: Relógio do caixa ") + text), qPrintable(found[0]));
+    QVERIFY2(found[0].startsWith(head + QStringLiteral(" RELOGIO: Relógio do caixa ") + text),
+             qPrintable(found[0]));
 
     // The window never looks at the clock.
     till.synchronised = false;
@@ -762,8 +785,9 @@ void TestSettingsChecks::clock()
 void TestSettingsChecks::anUnreadableStoreIsUnknown()
 {
     FakeTill till = goodTill();
-    const QString why = QStringLiteral("Não foi possível abrir o repositório de certificados "
-                                       "\"/home/caixa/.pki/nssdb\" do usuário nagios: sem permissão de leitura");
+    const QString why =
+        QStringLiteral("Não foi possível abrir o repositório de certificados "
+                       "\"/home/caixa/.pki/nssdb\" do usuário nagios: sem permissão de leitura");
     till.unreadableStore = why;
     const store::CheckReport report = store::checkSettings(rowOf(goodValues()), goodIssuer(), till);
     QCOMPARE(report.unknown, why);

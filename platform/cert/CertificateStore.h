@@ -29,7 +29,8 @@ struct CertificateDetails
     QDateTime notBefore; // UTC
     QDateTime notAfter;  // UTC
     QString commonName;
-    QString cnpj; // 14 characters (numeric or alphanumeric), from the ICP-Brasil otherName or a CN "NAME:CNPJ"; empty when none
+    QString cnpj; // 14 characters (numeric or alphanumeric), from the ICP-Brasil otherName or a CN
+                  // "NAME:CNPJ"; empty when none
 };
 
 // The store cannot be read at all (missing, no permission, not a store): the

@@ -85,7 +85,8 @@ void requireReadable(const QString& where)
         const QByteArray path = folder + '/' + file;
         struct stat fileInfo;
         if (::stat(path.constData(), &fileInfo) != 0)
-            failToOpen(where, QStringLiteral("a pasta não é um banco NSS (não tem %1)").arg(QLatin1String(file)));
+            failToOpen(where,
+                       QStringLiteral("a pasta não é um banco NSS (não tem %1)").arg(QLatin1String(file)));
         if (::access(path.constData(), R_OK) != 0)
             failToOpen(where, QStringLiteral("sem permissão de leitura em %1 (%2)")
                                   .arg(QLatin1String(file), ownerAndMode(fileInfo)));
