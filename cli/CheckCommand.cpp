@@ -7,6 +7,7 @@
 #include "cli/Context.h"
 #include "cli/Interruption.h"
 #include "cli/TerminalDatabase.h"
+#include "cli/Version.h"
 #include "platform/app/Error.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 
 namespace cli {
 
@@ -167,6 +169,11 @@ void printJson(Output& out, CheckExit exit, const store::CheckReport& report, co
         object.insert(QStringLiteral("certificado_dias"), *report.certificateDaysLeft);
     if (!error.isEmpty())
         object.insert(QStringLiteral("erro"), error);
+    // Which till said it, with which program, when: a fleet's collector keeps
+    // answers from many tills side by side.
+    object.insert(QStringLiteral("host"), QSysInfo::machineHostName());
+    object.insert(QStringLiteral("versao"), QLatin1String(PDVCONFIG_VERSION));
+    object.insert(QStringLiteral("hora"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     out.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -195,7 +202,9 @@ int listRules(bool json, Context& context)
                             {QStringLiteral("quando"), QString::fromUtf8(check.condition)},
                             {QStringLiteral("gravidade"), store::severityName(check.severity)},
                             {QStringLiteral("fonte"), QString::fromUtf8(check.source)}});
-        context.out.write(QJsonDocument(rules).toJson(QJsonDocument::Indented));
+        // One object, as every answer of the command.
+        context.out.write(
+            QJsonDocument(QJsonObject{{QStringLiteral("regras"), rules}}).toJson(QJsonDocument::Indented));
         return CheckOk;
     }
     context.out.print(QStringLiteral("| Regra | Coluna | O que confere | Quando | Gravidade | Fonte |\n"
