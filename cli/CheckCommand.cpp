@@ -394,7 +394,9 @@ int interruptCheck(const Interruption& why, const Invocation& invocation, Contex
                         : QStringLiteral("interrompido pelo sinal %1").arg(signalName(why.signal));
     if (!why.waitingFor.isEmpty())
         error += QStringLiteral(" esperando %1").arg(why.waitingFor);
-    return reportUnknown(invocation.has(kJson), error, context);
+    const int exit = reportUnknown(invocation.has(kJson), error, context);
+    context.out.flush();
+    return exit;
 }
 
 } // namespace

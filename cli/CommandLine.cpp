@@ -304,7 +304,14 @@ int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
             return ExitError;
         }
         running::begin(*invocation.command, invocation, context);
-        const int exit = invocation.command->run(invocation, context);
+        int exit = ExitError;
+        try {
+            exit = invocation.command->run(invocation, context);
+        } catch (...) {
+            running::end();
+            throw;
+        }
+        running::end();
         if (context.out.flush())
             return exit;
         if (context.record.written()) {

@@ -37,7 +37,7 @@ Running& state()
 {
     Running& running = state();
     std::unique_lock<std::mutex> lock(running.mutex);
-    if (running.answered && running.command && running.command->interrupted) {
+    if (running.answered) {
         // The command is giving its own answer, or another interruption gave
         // one: that answer stands, and the process ends with it.
         lock.unlock();
@@ -47,16 +47,21 @@ Running& state()
     running.answered = true;
     why.waitingFor = running.waitingFor;
     int exit = ExitError;
-    if (running.command && running.command->interrupted) {
-        exit = running.command->interrupted(why, *running.invocation, *running.context);
-        running.context->out.flush();
-        running.context->err.flush();
+    if (running.command) {
+        const auto& interrupted =
+            running.command->interrupted ? running.command->interrupted : interruptFileCommand;
+        // The row writes and flushes what it says; nothing else is flushed
+        // here: the command's thread may be stuck writing into a full pipe,
+        // holding the standard output.
+        exit = interrupted(why, *running.invocation, *running.context);
     } else {
+        // No command runs (the line is being read, or the command has ended):
+        // the settings-file commands' way, which says whether anything was written.
         static const CommandSetup setup;
         Context context(setup);
         exit = interruptFileCommand(why, Invocation{}, context);
     }
-    std::fflush(nullptr);
+    std::fflush(stderr);
     std::_Exit(exit);
 }
 
@@ -73,6 +78,16 @@ void begin(const Command& command, const Invocation& invocation, Context& contex
     running.context = &context;
     running.waitingFor.clear();
     running.answered = false;
+}
+
+void end()
+{
+    Running& running = state();
+    const std::lock_guard<std::mutex> lock(running.mutex);
+    running.command = nullptr;
+    running.invocation = nullptr;
+    running.context = nullptr;
+    running.waitingFor.clear();
 }
 
 void waitFor(const QString& what)

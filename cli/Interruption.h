@@ -16,6 +16,10 @@ namespace running {
 
 // The command that runs now, for the threads that may cut it short.
 void begin(const Command& command, const Invocation& invocation, Context& context);
+// The command's run is over (its invocation and context go): an interruption
+// from now on is the settings-file commands' way, unless the command has
+// already claimed its answer.
+void end();
 // What the command waits for from now on ("o banco do terminal em caixa1"),
 // named when its time runs out.
 void waitFor(const QString& what);
