@@ -13,7 +13,7 @@
 //
 // Goals: the check takes at most half of isql-fb's time; the scan of 100,000
 // names no longer than isql-fb.
-#include "bench/BenchKit.h"
+#include "BenchKit.h"
 #include "platform/db/Query.h"
 #include "store/AccessKey.h"
 #include "store/ConnectionProfiles.h"

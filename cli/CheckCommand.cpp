@@ -8,7 +8,7 @@
 #include "cli/Interruption.h"
 #include "cli/TerminalDatabase.h"
 #include "cli/Version.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
 #include "store/SettingsRow.h"

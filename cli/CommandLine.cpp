@@ -17,7 +17,7 @@
 #include "cli/CommandTable.h"
 #include "cli/Interruption.h"
 #include "cli/Version.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 namespace cli {
 
