@@ -162,9 +162,10 @@ QString makeStore(const QString& folder, const store::Profile& firebird)
 void makeNotes(const QString& folder, int count)
 {
     for (int i = 1; i <= count; ++i) {
-        const QString name = QStringLiteral("35261212345678000195650001%1112345678%2-procNFe.xml")
-                                 .arg(i, 9, 10, QChar(u'0'))
-                                 .arg(i % 10);
+        // UF, year and month, CNPJ, model 65, series 1, the number, emission 1, a code, a digit.
+        const QString name = QStringLiteral("3526121234567800019565001") +
+                             QString::number(i).rightJustified(9, u'0') + QStringLiteral("112345678") +
+                             QString::number(i % 10) + QStringLiteral("-procNFe.xml");
         QFile note(folder + u'/' + name);
         if (!note.open(QIODevice::WriteOnly))
             bench::fail(kName, QStringLiteral("não foi possível criar %1").arg(note.fileName()));
