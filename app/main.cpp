@@ -2,7 +2,7 @@
 #include "app/UPrincipal.h"
 #include "app/WindowDisplay.h"
 #include "cli/CommandLine.h"
-#include "cli/WriteRecord.h"
+#include "cli/Interruption.h"
 #include "platform/app/Application.h"
 #include "platform/app/EndSignals.h"
 #include "platform/app/QtTranslations.h"

@@ -26,7 +26,17 @@ struct Option
     QString valueName;       // "HOST"; empty for a flag
     QString help;            // one line
     bool repeatable = false; // "--definir A=1 --definir B=2"
-    QString shortName = {};  // "-q"
+    QString shortName = {};  // "-t"; empty: none
+};
+
+// Why a command is cut short from outside, on the thread that noticed it.
+struct Interruption
+{
+    enum Kind { Signal, TimeLimit };
+    Kind kind = Signal;
+    int signal = 0;     // SIGTERM, SIGINT, SIGHUP
+    int seconds = 0;    // the time limit that ran out
+    QString waitingFor; // what the command was waiting for: "o banco do terminal em caixa1"
 };
 
 // One line of a command's exit codes in the help.
@@ -72,6 +82,12 @@ struct Command
     // command's own way, given the whole command line, and gives its exit
     // code; empty: "pdvconfig: <error>" on the standard error and ExitError.
     std::function<int(const QStringList& arguments, const QString& error, Context&)> failure = {};
+    // Ends the command cut short by an end signal or by its time limit: says
+    // so the command's own way, and gives the exit code the row's exits name
+    // for it. Runs on the thread that noticed, while the command's thread may
+    // still be waiting. Empty: the settings-file commands' way
+    // (interruptFileCommand: 3 once written, else 2).
+    std::function<int(const Interruption&, const Invocation&, Context&)> interrupted = {};
 };
 
 } // namespace cli

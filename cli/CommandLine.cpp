@@ -1,6 +1,21 @@
+// The parser is our own, not QCommandLineParser, because the program's command
+// line is a table of commands, each with options of its own, and Qt's parser
+// knows one flat set of options:
+// - an option valid for one command is refused for another, naming both
+//   ("A opção --json não vale para exportar."), which needs the command before
+//   the options are judged, wherever they stand;
+// - every refusal is the program's own Portuguese ending in "Veja pdvconfig
+//   --help.", and a command may report it its own way (conferir answers
+//   UNKNOWN, as a monitoring plugin must), where Qt's texts are its own;
+// - an option given twice is refused, where Qt keeps both values;
+// - "-" is a file name and a value may start with '-' ("--servidor -caixa");
+// - the toolkit's own window options ("-platform xcb") must reach the window
+//   untouched, so only the table's short options ("-t", "-h", "-V") are ours.
+// Options go before or after the command name, in any order.
 #include "cli/CommandLine.h"
 
 #include "cli/CommandTable.h"
+#include "cli/Interruption.h"
 #include "cli/Version.h"
 #include "core/Error.h"
 
@@ -8,8 +23,10 @@ namespace cli {
 
 namespace {
 
-const Option kHelpOption{QStringLiteral("--help"), {}, QStringLiteral("mostra esta ajuda")};
-const Option kVersionOption{QStringLiteral("--version"), {}, QStringLiteral("mostra a versão")};
+const Option kHelpOption{
+    QStringLiteral("--help"), {}, QStringLiteral("mostra esta ajuda"), false, QStringLiteral("-h")};
+const Option kVersionOption{
+    QStringLiteral("--version"), {}, QStringLiteral("mostra a versão"), false, QStringLiteral("-V")};
 
 [[noreturn]] void usageError(const QString& message)
 {
@@ -49,13 +66,6 @@ bool sameOption(const std::vector<Option>& options, const Option& option)
     return found && found->help == option.help;
 }
 
-// "--silencioso (-q)", or the long name alone.
-QString optionNames(const Option& option)
-{
-    return option.shortName.isEmpty() ? option.name
-                                      : QStringLiteral("%1 (%2)").arg(option.name, option.shortName);
-}
-
 const Command* commandNamed(const std::vector<Command>& table, const QString& name)
 {
     for (const Command& command : table) {
@@ -85,6 +95,15 @@ bool sameExits(const std::vector<ExitCode>& a, const std::vector<ExitCode>& b)
 QString entry(const QString& name, const QString& value)
 {
     return QStringLiteral("  ") + (name + u' ' + value).trimmed();
+}
+
+// The left column of an option's line: "--tempo-limite N, -t N", "--help, -h".
+QString optionEntry(const Option& option)
+{
+    const QString left = entry(option.name, option.valueName);
+    if (option.shortName.isEmpty())
+        return left;
+    return left + QStringLiteral(", ") + (option.shortName + u' ' + option.valueName).trimmed();
 }
 
 // The command the arguments name, as the parser finds it, even when they are
@@ -119,8 +138,10 @@ bool isCommandLine(const QStringList& arguments)
     if (arguments.isEmpty())
         return false;
     const QString& first = arguments.first();
-    return !first.startsWith(u'-') || first.startsWith(QLatin1String("--")) || first == QLatin1String("-h") ||
-           first == QLatin1String("-q") || first == QLatin1String("-");
+    // Any other single-dash word is the toolkit's, for the window ("-platform").
+    return !first.startsWith(u'-') || first.startsWith(QLatin1String("--")) || first == QLatin1String("-") ||
+           first == kHelpOption.shortName || first == kVersionOption.shortName ||
+           findAnyOption(commandTable(), first);
 }
 
 Invocation parseCommandLine(const QStringList& arguments, const std::vector<Command>& table)
@@ -144,11 +165,11 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
             optionsEnded = true;
             continue;
         }
-        if (argument == kHelpOption.name || argument == QLatin1String("-h")) {
+        if (argument == kHelpOption.name || argument == kHelpOption.shortName) {
             invocation.help = true;
             continue;
         }
-        if (argument == kVersionOption.name) {
+        if (argument == kVersionOption.name || argument == kVersionOption.shortName) {
             invocation.version = true;
             continue;
         }
@@ -214,7 +235,7 @@ QString helpText(const std::vector<Command>& table)
         }
     }
     for (const Option& option : options)
-        width = std::max(width, entry(optionNames(option), option.valueName).size());
+        width = std::max(width, optionEntry(option).size());
     width += 3;
 
     QString text = QStringLiteral("Uso: pdvconfig [COMANDO [ARGUMENTO]] [OPÇÕES]\n"
@@ -235,14 +256,14 @@ QString helpText(const std::vector<Command>& table)
             if (sameOption(command.options, option))
                 takers << command.name;
         }
-        QString line = padded(entry(optionNames(option), option.valueName), width) + option.help;
+        QString line = padded(optionEntry(option), width) + option.help;
         if (takers.size() < qsizetype(table.size()))
             line += QStringLiteral(" (só em %1)").arg(listed(takers));
         text += line + u'\n';
     }
     text += QStringLiteral("\nOpções gerais:\n");
     for (const Option& option : {kHelpOption, kVersionOption})
-        text += padded(entry(option.name, {}), width) + option.help + u'\n';
+        text += padded(optionEntry(option), width) + option.help + u'\n';
 
     // Commands that share their exit codes share one list.
     std::vector<bool> done(table.size(), false);
@@ -291,7 +312,15 @@ int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
                                   .arg(context.out.failure()));
             return ExitError;
         }
-        const int exit = invocation.command->run(invocation, context);
+        running::begin(*invocation.command, invocation, context);
+        int exit = ExitError;
+        try {
+            exit = invocation.command->run(invocation, context);
+        } catch (...) {
+            running::end();
+            throw;
+        }
+        running::end();
         if (context.out.flush())
             return exit;
         if (context.record.written()) {

@@ -18,13 +18,4 @@ const std::vector<Command>& commandTable()
     return table;
 }
 
-const Command* findCommand(const QString& name)
-{
-    for (const Command& command : commandTable()) {
-        if (command.name == name)
-            return &command;
-    }
-    return nullptr;
-}
-
 } // namespace cli

@@ -10,7 +10,4 @@ namespace cli {
 // command is a file that builds its row, and the row here.
 const std::vector<Command>& commandTable();
 
-// The row of `name`, or null.
-const Command* findCommand(const QString& name);
-
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 #include "cli/Context.h"
 #include "cli/FileCommands.h"
+#include "cli/Interruption.h"
 #include "cli/TerminalDatabase.h"
 #include "store/SettingsFile.h"
 #include "store/SettingsImport.h"
@@ -40,6 +41,8 @@ Command compareCommand()
         fileCommandOptions({defineOption()}),
         fileCommandExits(),
         runCompare,
+        {},
+        interruptFileCommand,
     };
 }
 

@@ -2,6 +2,7 @@
 #include "cli/Context.h"
 #include "cli/ExportTarget.h"
 #include "cli/FileCommands.h"
+#include "cli/Interruption.h"
 #include "cli/TerminalDatabase.h"
 #include "core/Error.h"
 #include "store/SettingsFile.h"
@@ -54,6 +55,8 @@ Command exportCommand()
              quietOption()}),
         fileCommandExits(),
         runExport,
+        {},
+        interruptFileCommand,
     };
 }
 

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 #include "cli/Context.h"
 #include "cli/FileCommands.h"
+#include "cli/Interruption.h"
 #include "cli/TerminalDatabase.h"
 #include "store/BackupCopies.h"
 #include "store/SettingsFile.h"
@@ -62,6 +63,8 @@ Command importCommand()
         fileCommandOptions({defineOption(), quietOption()}),
         fileCommandExits(),
         runImport,
+        {},
+        interruptFileCommand,
     };
 }
 

@@ -1,6 +1,7 @@
 #include "cli/WriteRecord.h"
 
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 #include "platform/db/CommitGate.h"
 
 #include <cstdio>
@@ -8,16 +9,6 @@
 #include <cstring>
 
 namespace cli {
-
-namespace {
-
-QString signalName(int signal)
-{
-    const char* name = sigabbrev_np(signal);
-    return QStringLiteral("SIG%1").arg(QString::fromLatin1(name ? name : "?"));
-}
-
-} // namespace
 
 WriteRecord& WriteRecord::instance()
 {
@@ -70,29 +61,6 @@ QString interruptedMessage(int signal)
     return QStringLiteral("pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
                           "confirmada não ficou no banco.")
         .arg(signalName(signal));
-}
-
-void endOnSignal(int signal)
-{
-    // From here on no commit starts, and one in flight has ended.
-    db::commitgate::close();
-    const WriteRecord& record = WriteRecord::instance();
-    QString text;
-    int exit = ExitError;
-    if (record.written()) {
-        text = writtenButMessage(
-            QStringLiteral("interrompido pelo sinal %1 antes do fim do comando.").arg(signalName(signal)),
-            record.copy());
-        exit = ExitWrittenButFailed;
-    } else {
-        text = interruptedMessage(signal) + u'\n';
-    }
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    // Not the standard output: the main thread may be stuck writing into a
-    // full pipe, holding that stream.
-    std::fflush(stderr);
-    std::_Exit(exit);
 }
 
 } // namespace cli

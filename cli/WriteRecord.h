@@ -36,11 +36,6 @@ private:
 // line of its own: the text for any failure after the write.
 QString writtenButMessage(const QString& what, const QString& copy);
 
-// Ends the process on an end signal, from the thread that reads them: with 3
-// and "gravado, mas ..." when the write is past its commit, otherwise with 2
-// and the note that nothing stayed. A commit in flight is waited for first.
-[[noreturn]] void endOnSignal(int signal);
-
 // The line printed when a signal ends a command before it wrote anything.
 QString interruptedMessage(int signal);
 

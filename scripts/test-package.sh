@@ -29,7 +29,8 @@ fail() {
   exit 1
 }
 
-apt_install_missing lintian ansible-core ansible-lint python3-apt bash-completion
+apt_install_missing lintian ansible-core ansible-lint python3-apt bash-completion \
+  nagios-nrpe-server nagios-nrpe-plugin zabbix-agent sudo libnss3-tools
 
 version=$(sed -n -E 's/^project.pdvconfig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
@@ -43,9 +44,18 @@ for f in "$inventory" "$shop_file"; do
   [ ! -e "$f" ] || fail "$f já existe; o teste do playbook o criaria (apague-o ou mova-o)"
 done
 alias_added=""
+user_added=""
+monitoring_files=(/etc/sudoers.d/pdvconfig /etc/nagios/nrpe.d/pdvconfig.cfg
+  /etc/zabbix/zabbix_agentd.conf.d/pdvconfig.conf /etc/zabbix/zabbix_agentd.conf.d/pdvconfig-teste.conf)
 database=""
 kept_database=""
 cleanup() {
+  if [ -n "$user_added" ]; then
+    service nagios-nrpe-server stop >/dev/null 2>&1 || true
+    service zabbix-agent stop >/dev/null 2>&1 || true
+    rm -f "${monitoring_files[@]}"
+    userdel -r caixa >/dev/null 2>&1 || true
+  fi
   if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' pdvconfig 2>/dev/null | grep -q 'ok installed'; then
     _apt_root_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pdvconfig >/dev/null 2>&1 || true
   fi
@@ -203,6 +213,8 @@ cols["NFCE_TOKEN"] = sys.argv[3]
 # A SAT till: what conferir then finds on this machine (the sample's folders and
 # ports do not exist here) are warnings, which the play shows and does not fail on.
 cols["NFCE_SAT"] = 1
+# Outside São Paulo, where CF-e-SAT emission ended on 1 January 2026.
+cols["NFCE_UF"] = "CE"
 cols["COD_ATIV_SAT"] = "ativacao-sat-123"
 cols["SAT_AC"] = "11111111111111"
 with open(sys.argv[2], "w", encoding="utf-8") as f:
@@ -336,6 +348,140 @@ if grep -q -F -e "$token_old" -e "$token_new" "$tmp/critico.txt"; then
   fail "o token da NFC-e apareceu no log da conferência"
 fi
 ok "caixa CRITICAL: a importação gravou, a conferência fez o caixa falhar e mostrou os achados, sem segredos"
+
+step "NRPE e Zabbix no caixa, montados como o README mostra"
+# The till's user, as the README's files name it, with the certificate in its
+# own store, installed the way the README shows (pk12util -i).
+for f in "${monitoring_files[@]}"; do
+  [ ! -e "$f" ] || fail "$f já existe; o teste o criaria (apague-o ou mova-o)"
+done
+if id caixa >/dev/null 2>&1; then fail "o usuário caixa já existe; o teste o criaria"; fi
+useradd -m -s /bin/bash caixa
+user_added=1
+cert=$tmp/cert
+mkdir -p "$cert"
+cat >"$cert/openssl.cnf" <<'CNF'
+[req]
+distinguished_name = dn
+[dn]
+[ext]
+subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:12345678000195
+CNF
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$cert/key.pem" -out "$cert/cert.pem" -days 400 \
+  -subj "/CN=MERCADINHO SAO JOAO LTDA" -set_serial 0x0A1B2C3D77 -config "$cert/openssl.cnf" -extensions ext \
+  2>/dev/null || fail "openssl não fez o certificado de teste"
+openssl pkcs12 -export -inkey "$cert/key.pem" -in "$cert/cert.pem" -out "$cert/certificado.pfx" -passout pass:senha ||
+  fail "openssl não fez o .pfx"
+install -o caixa -m 0600 "$cert/certificado.pfx" ~caixa/certificado.pfx
+# shellcheck disable=SC2016 # expanded by caixa's shell
+runuser -u caixa -- bash -c 'cd && mkdir -p ~/.pki/nssdb && certutil -N -d sql:$HOME/.pki/nssdb --empty-password &&
+  pk12util -i certificado.pfx -d sql:$HOME/.pki/nssdb -W senha >/dev/null' || fail "o repositório de caixa não foi feito"
+# A till that sells: its folders are caixa's, its printer /dev/null, no back office.
+runuser -u caixa -- mkdir -p ~caixa/nfce/{canceladas,contingencias,transmitidas,validadas,pdf,comprovantes,envio}
+fb_create_database "$database" "$schema" WIN1252 >/dev/null
+home_caixa=$(getent passwd caixa | cut -d: -f6)
+fb_query "update PARAMETROS set NFCE_AMBIENTE = 0, NFCE_SAT = 0, NFCE_TOKEN = '0A1B2C3D-4E5F-6789-ABCD-EF0123456789',
+  NFCE_NUMERO_SERIE_CERTIFICADO = '0A1B2C3D77', NFCE_PASTA_CANCELADAS = '$home_caixa/nfce/canceladas',
+  NFCE_PASTA_CONTINGENCIAS = '$home_caixa/nfce/contingencias', NFCE_PASTA_TRANSMITIDAS = '$home_caixa/nfce/transmitidas',
+  NFCE_PASTA_VALIDADAS = '$home_caixa/nfce/validadas', NFCE_PASTA_PDF = '$home_caixa/nfce/pdf',
+  PASTA_XML_COMPROVANTES = '$home_caixa/nfce/comprovantes', NFCE_PATHSALVAR = '$home_caixa/nfce/envio',
+  IMPRESSORA_PORTA = '/dev/null', GAVETA_TIPO = 0, BALANCA_MODELO = 0, HAB_LOGO = 1, HAB_IMG_PRODUTO = 1,
+  HABILITA_IMP_COZ = 1, BANCO_HOST = ''; commit;" >/dev/null
+# The README's set-up, typed as written.
+# shellcheck disable=SC2016 # sed's own $
+sed -n '/<!-- monitoração: montagem -->/,/<!-- fim de monitoração: montagem -->/p' README.md |
+  sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' >"$tmp/montagem.sh"
+[ -s "$tmp/montagem.sh" ] || fail "o README não mostra mais a montagem do NRPE e do Zabbix"
+cat "$tmp/montagem.sh"
+bash -e "$tmp/montagem.sh" || fail "a montagem do README falhou"
+# A machine whose clock no time service keeps (a container, a VM kept by its
+# host) rightly warns of it on every till; elsewhere, a till that sells is OK.
+clock_kept=$(python3 -c '
+import ctypes
+class T(ctypes.Structure):
+    _fields_ = [("modes", ctypes.c_uint), ("offset", ctypes.c_long), ("freq", ctypes.c_long),
+                ("maxerror", ctypes.c_long), ("esterror", ctypes.c_long), ("status", ctypes.c_int),
+                ("rest", ctypes.c_char * 256)]
+t = T()
+rc = ctypes.CDLL(None).adjtimex(ctypes.byref(t))
+print(1 if rc not in (-1, 5) and not (t.status & 0x40) else 0)')
+answer_ok() { # the first line and the rest of an answer that must read as a till that sells
+  if [ "$clock_kept" = 1 ]; then
+    grep -q '^PDVCONFIG OK - ' <<<"$1"
+  else
+    grep -q '^PDVCONFIG WARNING - 1 aviso: RELOGIO (Relógio do caixa) |' <<<"$1"
+  fi
+}
+nrpe_rc=0
+nrpe_out=$(/usr/lib/nagios/plugins/check_nrpe -H 127.0.0.1 -c check_pdvconfig) || nrpe_rc=$?
+echo "$nrpe_out"
+answer_ok "$nrpe_out" || fail "pelo NRPE, o caixa que vende não lê OK"
+[ "$nrpe_rc" = "$([ "$clock_kept" = 1 ] && echo 0 || echo 1)" ] || fail "check_nrpe terminou com $nrpe_rc"
+ok "NRPE: check_nrpe pergunta ao nrpe (usuário nagios), que roda conferir como caixa: o caixa lê como deve"
+
+zabbix_get() { # the agent's passive protocol: ZBXD, flags 1, length; the answer likewise
+  python3 - "$1" <<'PY'
+import socket, struct, sys
+key = sys.argv[1].encode()
+with socket.create_connection(("127.0.0.1", 10050), timeout=10) as s:
+    s.sendall(b"ZBXD\x01" + struct.pack("<II", len(key), 0) + key)
+    data = b""
+    while True:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        data += chunk
+assert data[:5] == b"ZBXD\x01", data[:20]
+length = struct.unpack("<I", data[5:9])[0]
+sys.stdout.write(data[13:13 + length].decode("utf-8"))
+PY
+}
+for _ in $(seq 50); do # the agent started by the set-up takes a moment to listen
+  python3 -c 'import socket; socket.create_connection(("127.0.0.1", 10050), timeout=1).close()' 2>/dev/null && break
+  sleep 0.2
+done
+zbx=$(zabbix_get pdvconfig.conferir) || fail "o agente do Zabbix não respondeu"
+echo "$zbx"
+python3 - "$zbx" "$clock_kept" <<'PY' || fail "pelo Zabbix, o caixa que vende não lê OK"
+import json, sys
+answer = json.loads(sys.argv[1])
+if sys.argv[2] == "1":
+    assert answer["estado"] == "OK", answer
+else:
+    assert answer["estado"] == "WARNING" and [f["coluna"] for f in answer["achados"]] == ["RELOGIO"], answer
+PY
+ok "Zabbix: a chave pdvconfig.conferir do agente (usuário zabbix) dá o estado do caixa em JSON"
+
+# A database that accepts and never answers: the same line, on a silent port.
+silent_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -c '
+import socket, sys, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(16)
+time.sleep(60)' "$silent_port" &
+silent_pid=$!
+line=$(sed -n 's/^UserParameter=pdvconfig.conferir,//p' /etc/zabbix/zabbix_agentd.conf.d/pdvconfig.conf)
+echo "UserParameter=pdvconfig.teste.calado,$line --modo firebird --servidor 127.0.0.1/$silent_port" \
+  >/etc/zabbix/zabbix_agentd.conf.d/pdvconfig-teste.conf
+echo "zabbix ALL=(caixa) NOPASSWD: /usr/bin/pdvconfig conferir --json --sem-rede -t 2 --modo firebird --servidor 127.0.0.1/$silent_port" \
+  >>/etc/sudoers.d/pdvconfig
+service zabbix-agent restart >/dev/null
+for _ in $(seq 50); do
+  python3 -c 'import socket; socket.create_connection(("127.0.0.1", 10050), timeout=1).close()' 2>/dev/null && break
+  sleep 0.2
+done
+zbx=$(zabbix_get pdvconfig.teste.calado) || fail "o agente do Zabbix não respondeu com o banco calado"
+kill "$silent_pid" 2>/dev/null || true
+echo "$zbx"
+python3 - "$zbx" "$silent_port" <<'PY' || fail "com o banco calado, o Zabbix não recebeu UNKNOWN dizendo o banco"
+import json, sys
+answer = json.loads(sys.argv[1])
+assert answer["estado"] == "UNKNOWN", answer
+assert answer["erro"] == "tempo-limite de 2 s esgotado esperando o banco do terminal em 127.0.0.1/%s" % sys.argv[2], answer
+PY
+ok "Zabbix com o banco calado: UNKNOWN em JSON, dizendo o banco, dentro dos 3 s do agente"
+service nagios-nrpe-server stop >/dev/null 2>&1 || true
+service zabbix-agent stop >/dev/null 2>&1 || true
 
 step "Playbook com pdvconfig_estado=absent"
 dpkg-query -L pdvconfig >"$tmp/arquivos.txt"

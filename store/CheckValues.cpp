@@ -64,6 +64,14 @@ bool lettersAndDigits(const QString& text)
     return !text.isEmpty();
 }
 
+bool lettersDigitsAndHyphens(const QString& text)
+{
+    for (QChar ch : text)
+        if (ch != u'-' && !lettersAndDigits(QString(ch)))
+            return false;
+    return !text.isEmpty();
+}
+
 QString digitsOf(const QString& text)
 {
     QString digits;
@@ -124,9 +132,58 @@ std::optional<QByteArray> serialBytes(const QString& text)
     return QByteArray::fromHex(hex.toLatin1());
 }
 
+QString cnpjCharacters(const QString& text)
+{
+    QString cnpj;
+    for (QChar ch : text) {
+        if (ch == u'.' || ch == u'/' || ch == u'-' || ch.isSpace())
+            continue;
+        cnpj += ch.toUpper();
+    }
+    return cnpj;
+}
+
+bool isCnpjShape(const QString& cnpj)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9A-Z]{12}[0-9]{2}$"));
+    return shape.match(cnpj).hasMatch();
+}
+
+namespace {
+
+// One check digit over `base`: weights 2..9 from the rightmost character, then
+// again from 2; a remainder below 2 gives 0.
+int cnpjCheckDigit(const QString& base)
+{
+    int sum = 0;
+    int weight = 2;
+    for (qsizetype i = base.size() - 1; i >= 0; --i) {
+        sum += (base[i].unicode() - 48) * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int remainder = sum % 11;
+    return remainder < 2 ? 0 : 11 - remainder;
+}
+
+} // namespace
+
+bool cnpjCheckDigitsRight(const QString& cnpj)
+{
+    if (!isCnpjShape(cnpj))
+        return false;
+    const int first = cnpjCheckDigit(cnpj.left(12));
+    const int second = cnpjCheckDigit(cnpj.left(12) + QChar(u'0' + first));
+    return cnpj[12] == QChar(u'0' + first) && cnpj[13] == QChar(u'0' + second);
+}
+
+QString cnpjRoot(const QString& cnpj)
+{
+    return cnpj.left(8);
+}
+
 QString cnpjText(const QString& digits)
 {
-    if (digits.size() != 14 || !allDigits(digits))
+    if (!isCnpjShape(digits))
         return digits;
     return QStringLiteral("%1.%2.%3/%4-%5")
         .arg(digits.mid(0, 2), digits.mid(2, 3), digits.mid(5, 3), digits.mid(8, 4), digits.mid(12, 2));

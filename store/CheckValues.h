@@ -29,7 +29,8 @@ private:
 // "123", "-4", "007": a whole number that fits 64 bits, nothing else.
 std::optional<qint64> wholeNumber(const QString& text);
 bool allDigits(const QString& text);
-bool lettersAndDigits(const QString& text); // ASCII letters and digits only
+bool lettersAndDigits(const QString& text);        // ASCII letters and digits only
+bool lettersDigitsAndHyphens(const QString& text); // ASCII letters, digits and '-' only
 QString digitsOf(const QString& text);
 // "1 caractere", "12 caracteres": how a secret is described instead of shown.
 QString characterCount(const QString& text);
@@ -48,7 +49,23 @@ int daysLeft(const QDateTime& now, const QDateTime& end);
 // as bytes; nothing when it is not hexadecimal.
 std::optional<QByteArray> serialBytes(const QString& text);
 
-// "12.345.678/0001-95" for 14 digits, the text unchanged otherwise.
+// A CNPJ as stored or typed ("12.345.678/0001-95", "12.ABC.345/01DE-35") with
+// its punctuation dropped and its letters made capitals: the 14 characters the
+// check digits are computed on.
+QString cnpjCharacters(const QString& text);
+// Whether `cnpj` (cnpjCharacters' form) has the CNPJ's shape: 12 characters
+// A-Z or 0-9 and 2 digits. Since IN RFB 2.229/2024 the first 12 may be letters;
+// a numeric CNPJ keeps its shape.
+bool isCnpjShape(const QString& cnpj);
+// Whether the check digits of a CNPJ of that shape are right (rejection 207):
+// each character counts as its ASCII code minus 48 ('A' is 17), modulo 11 with
+// the weights 2 to 9 from the right, as for the numeric form (IN RFB 2.229/2024).
+bool cnpjCheckDigitsRight(const QString& cnpj);
+// The CNPJ's root, its first 8 characters: the company, whatever the branch.
+// SEFAZ compares only this with the certificate's (rejection 213).
+QString cnpjRoot(const QString& cnpj);
+
+// "12.345.678/0001-95" for 14 characters of the CNPJ's shape, the text unchanged otherwise.
 QString cnpjText(const QString& digits);
 
 } // namespace store

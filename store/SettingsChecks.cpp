@@ -1,9 +1,13 @@
 #include "store/SettingsChecks.h"
 
 #include "core/Error.h"
+#include "store/AccessKey.h"
 #include "store/CheckValues.h"
 #include "store/SettingsRow.h"
 #include "store/TillEnvironment.h"
+
+#include <QHash>
+#include <cstdlib>
 
 namespace store {
 
@@ -25,6 +29,7 @@ public:
     {
         std::optional<Outcome> problem; // why there is no certificate to look at
         std::optional<CertificateFacts> facts;
+        QString unreadable; // the store could not be read at all
     };
     const CertificateLookup& certificate();
 
@@ -88,6 +93,13 @@ QString quotedPath(const QString& path)
     return u'"' + path + u'"';
 }
 
+// Never "não existe" for what this user may only not see.
+QString forbidden(const QString& path)
+{
+    return QStringLiteral("%1: o usuário que confere não tem permissão para chegar a esse caminho")
+        .arg(quotedPath(path));
+}
+
 QString dateText(const QDateTime& when)
 {
     return when.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
@@ -139,9 +151,26 @@ std::optional<Outcome> isItem(CheckContext& c, const Column& column, qint64 item
     return passes;
 }
 
-std::optional<Outcome> homologation(CheckContext& c, const Column& column)
+// Produção (0) is the only environment whose notes have fiscal value.
+std::optional<Outcome> production(CheckContext& c, const Column& column)
 {
-    return isItem(c, column, 1);
+    if (const std::optional<Outcome> unknown = anIndexOfTheItems(c, column))
+        return fault(QStringLiteral("desconhecido: %1").arg(unknown->detail));
+    if (c.values.number(column) == 1)
+        return fault(QStringLiteral("%1: as notas emitidas não têm valor fiscal").arg(column.itemText(1)));
+    return passes;
+}
+
+// Series 890 to 999 are reserved for other emission types (rejection 266).
+std::optional<Outcome> nfceSeries(CheckContext& c, const Column& column)
+{
+    if (const std::optional<Outcome> wrong = wholeNumberInRange(c, column))
+        return wrong;
+    const qint64 series = *c.values.number(column);
+    if (series > 889)
+        return fault(
+            QStringLiteral("%1 está entre 890 e 999, reservadas a outros tipos de emissão").arg(series));
+    return passes;
 }
 
 std::optional<Outcome> contingency(CheckContext& c, const Column& column)
@@ -167,8 +196,11 @@ std::optional<Outcome> token(CheckContext& c, const Column& column)
     const QString value = c.values.text(column);
     if (value.isEmpty())
         return fault(QStringLiteral("vazio"));
-    if (!lettersAndDigits(value))
-        return fault(QStringLiteral("tem %1, e não só letras e algarismos").arg(characterCount(value)));
+    // SEFAZ portals issue the CSC bare (16 to 32 characters) or in the
+    // hyphenated form of a UUID (36): both are the CSC as issued.
+    if (!lettersDigitsAndHyphens(value))
+        return fault(
+            QStringLiteral("tem %1, e não só letras, algarismos e hífens").arg(characterCount(value)));
     if (value.size() < 16 || value.size() > 36)
         return fault(QStringLiteral("tem %1; o CSC tem de 16 a 36").arg(characterCount(value)));
     return passes;
@@ -201,17 +233,20 @@ std::optional<Outcome> cfopFormat(CheckContext& c, const Column& column)
     return passes;
 }
 
-std::optional<Outcome> cfopForNfce(CheckContext& c, const Column& column)
+// The sale CFOPs an NFC-e accepts (rejection 725, "NFC-e com CFOP inválido").
+std::optional<Outcome> cfop(CheckContext& c, const Column& column)
 {
     static const QStringList accepted = {
         QStringLiteral("5101"), QStringLiteral("5102"), QStringLiteral("5103"),
         QStringLiteral("5104"), QStringLiteral("5115"), QStringLiteral("5405"),
         QStringLiteral("5656"), QStringLiteral("5667"), QStringLiteral("5933")};
+    if (const std::optional<Outcome> wrong = cfopFormat(c, column))
+        return fault(QStringLiteral("tem de ter quatro algarismos e começar por 5: %1").arg(wrong->detail));
     const QString value = c.values.text(column);
-    // A malformed code is the format check's finding.
-    if (value.size() != 4 || !allDigits(value) || value[0] != u'5' || accepted.contains(value))
+    if (c.values.number(col("NFCE_SAT")).value_or(0) != 0 || accepted.contains(value))
         return passes;
-    return fault(value);
+    return fault(QStringLiteral("%1 não está entre os de venda que a NFC-e aceita (%2)")
+                     .arg(value, accepted.join(QStringLiteral(", "))));
 }
 
 std::optional<Outcome> folder(CheckContext& c, const Column& column, bool emptyIsFault)
@@ -226,6 +261,8 @@ std::optional<Outcome> folder(CheckContext& c, const Column& column, bool emptyI
     switch (c.till.pathKind(path)) {
     case PathKind::Folder:
         return passes;
+    case PathKind::Forbidden:
+        return notChecked(forbidden(path));
     case PathKind::Missing:
         return fault(QStringLiteral("%1 não existe").arg(quotedPath(path)));
     default:
@@ -236,6 +273,18 @@ std::optional<Outcome> folder(CheckContext& c, const Column& column, bool emptyI
 std::optional<Outcome> folderRequired(CheckContext& c, const Column& column)
 {
     return folder(c, column, true);
+}
+
+// An NFC-e folder: required in NFC-e mode; in SAT mode, looked at only when
+// filled, and a fault there is a warning.
+std::optional<Outcome> folderOfTheMode(CheckContext& c, const Column& column)
+{
+    if (c.values.number(col("NFCE_SAT")).value_or(0) == 0)
+        return folder(c, column, true);
+    std::optional<Outcome> outcome = folder(c, column, false);
+    if (outcome)
+        outcome->severity = Severity::Warning;
+    return outcome;
 }
 
 std::optional<Outcome> folderIfSet(CheckContext& c, const Column& column)
@@ -255,6 +304,8 @@ std::optional<Outcome> imageFile(CheckContext& c, const Column& column)
     switch (c.till.pathKind(path)) {
     case PathKind::File:
         break;
+    case PathKind::Forbidden:
+        return notChecked(forbidden(path));
     case PathKind::Missing:
         return fault(QStringLiteral("%1 não existe").arg(quotedPath(path)));
     default:
@@ -277,6 +328,8 @@ std::optional<Outcome> devicePort(CheckContext& c, const Column& column)
     switch (c.till.pathKind(port)) {
     case PathKind::Device:
         return passes;
+    case PathKind::Forbidden:
+        return notChecked(forbidden(port));
     case PathKind::Missing:
         return fault(QStringLiteral("%1 não existe").arg(quotedPath(port)));
     default:
@@ -350,20 +403,133 @@ std::optional<Outcome> certificateExpiring(CheckContext& c, const Column&)
         days == 1 ? QStringLiteral("1 dia") : QStringLiteral("%1 dias").arg(days), dateText(cert->notAfter)));
 }
 
+// A certificate of a company names its CNPJ in the ICP-Brasil otherName
+// 2.16.76.1.3.3 or in its CN; one that names none cannot sign an NFC-e.
+std::optional<Outcome> certificateNamesCnpj(CheckContext& c, const Column&)
+{
+    const CertificateFacts* cert = foundCertificate(c);
+    if (!cert || !cert->cnpj.isEmpty())
+        return passes;
+    return fault(QString());
+}
+
+// SEFAZ compares the issuer's CNPJ root with the certificate's (rejection 213):
+// a branch signs with its head office's certificate.
 std::optional<Outcome> certificateCnpj(CheckContext& c, const Column&)
 {
     const CertificateFacts* cert = foundCertificate(c);
-    if (!cert || !c.issuer.read || !c.issuer.exists || !c.issuer.hasCnpjColumn)
+    if (!cert || cert->cnpj.isEmpty() || !c.issuer.read || !c.issuer.exists || !c.issuer.hasCnpjColumn)
         return passes;
-    const QString issuerCnpj = digitsOf(c.issuer.cnpj);
-    if (cert->cnpj.isEmpty())
-        return notChecked(QStringLiteral("o certificado não traz CNPJ"));
+    const QString issuerCnpj = cnpjCharacters(c.issuer.cnpj);
     if (issuerCnpj.isEmpty())
         return notChecked(QStringLiteral("o emitente não tem CNPJ"));
-    if (cert->cnpj == issuerCnpj)
+    if (!isCnpjShape(issuerCnpj))
+        return passes; // the issuer's CNPJ rule's finding
+    if (cnpjRoot(cert->cnpj) == cnpjRoot(issuerCnpj))
         return passes;
     return fault(
-        QStringLiteral("certificado %1, emitente %2").arg(cnpjText(cert->cnpj), cnpjText(issuerCnpj)));
+        QStringLiteral("raiz %1 no certificado (%2), raiz %3 no emitente (%4)")
+            .arg(cnpjRoot(cert->cnpj), cnpjText(cert->cnpj), cnpjRoot(issuerCnpj), cnpjText(issuerCnpj)));
+}
+
+// The issuer's CNPJ, numeric or alphanumeric, with its check digits (rejection 207).
+std::optional<Outcome> issuerCnpj(CheckContext& c, const Column&)
+{
+    if (!c.issuer.read || !c.issuer.exists || !c.issuer.hasCnpjColumn || c.issuer.cnpj.trimmed().isEmpty())
+        return passes;
+    const QString cnpj = cnpjCharacters(c.issuer.cnpj);
+    if (!isCnpjShape(cnpj))
+        return fault(QStringLiteral("\"%1\" não tem a forma de um CNPJ (12 letras ou algarismos e 2 "
+                                    "dígitos verificadores)")
+                         .arg(c.issuer.cnpj));
+    if (!cnpjCheckDigitsRight(cnpj))
+        return fault(QStringLiteral("os dígitos verificadores de %1 estão errados").arg(cnpjText(cnpj)));
+    return passes;
+}
+
+// The CNPJ the till's notes carry: the issuer's, or where the table has none,
+// the certificate's.
+QString notesCnpj(CheckContext& c)
+{
+    const QString issuer = cnpjCharacters(c.issuer.cnpj);
+    if (c.issuer.exists && cnpjCheckDigitsRight(issuer))
+        return issuer;
+    const CertificateFacts* cert = foundCertificate(c);
+    return cert && isCnpjShape(cert->cnpj) ? cert->cnpj : QString();
+}
+
+// A number already authorised is refused (rejection 539, "Duplicidade de
+// NF-e"): no note of this CNPJ and series may have a number at or above the
+// next one. File names only, never the notes themselves.
+std::optional<Outcome> numberNotUsed(CheckContext& c, const Column& column)
+{
+    const QString folder = c.values.text(col("NFCE_PASTA_TRANSMITIDAS"));
+    const std::optional<qint64> next = c.values.number(column);
+    const std::optional<qint64> series = c.values.number(col("NFCE_SERIE"));
+    // The number's, the series' and the folder's own rules say what is wrong with them.
+    if (!next || !column.range.contains(*next) || !series || *series < 0 || *series > 999 ||
+        !isLocalAbsolutePath(folder) || isWindowsPath(folder) || c.till.pathKind(folder) != PathKind::Folder)
+        return passes;
+    // The highest number of this series, by the CNPJ in the key.
+    QHash<QByteArray, qint64> highest;
+    const bool read = c.till.forEachName(folder, [&](const char* name, std::size_t length) {
+        const std::optional<AccessKey> key = nfceKeyOfFileName(name, length);
+        if (key && key->series == *series && key->number >= *next) {
+            qint64& number = highest[key->cnpj];
+            number = std::max(number, key->number);
+        }
+    });
+    if (!read)
+        return notChecked(QStringLiteral("a pasta %1 não pôde ser lida").arg(quotedPath(folder)));
+    if (highest.isEmpty())
+        return passes;
+    const QByteArray cnpj = notesCnpj(c).toLatin1();
+    if (cnpj.isEmpty())
+        return notChecked(
+            QStringLiteral("a pasta das transmitidas tem NFC-e desta série com número igual ou "
+                           "maior que %1, e nem o emitente nem o certificado dizem de que CNPJ são "
+                           "as deste caixa")
+                .arg(*next));
+    if (!highest.contains(cnpj))
+        return passes;
+    return fault(QStringLiteral("a pasta das transmitidas tem a NFC-e %1 da série %2 autorizada, e o próximo "
+                                "número é %3")
+                     .arg(highest.value(cnpj))
+                     .arg(*series)
+                     .arg(*next));
+}
+
+// CF-e-SAT emission in São Paulo ended on 1 January 2026 (Portaria SRE 79/2024).
+std::optional<Outcome> satWhereSatEnded(CheckContext& c, const Column&)
+{
+    if (c.values.text(col("NFCE_UF")).compare(QLatin1String("SP"), Qt::CaseInsensitive) != 0)
+        return passes;
+    return fault(QString());
+}
+
+// Rejections 703 and 704: SEFAZ refuses a note dated ahead of its own clock, or
+// too far behind it. A clock no time service keeps drifts into them.
+std::optional<Outcome> clockKept(CheckContext& c, const Column&)
+{
+    if (!c.options.clock)
+        return passes;
+    if (c.options.databaseClock) {
+        const qint64 seconds = std::abs(c.options.databaseClock->secsTo(c.till.now()));
+        if (seconds > 60) {
+            std::optional<Outcome> off =
+                fault(QStringLiteral("difere do relógio do servidor do banco em %1 s").arg(seconds));
+            if (seconds <= 5 * 60)
+                off->severity = Severity::Warning;
+            return off;
+        }
+    }
+    if (c.till.clockSynchronised() == false) {
+        std::optional<Outcome> unsynced = fault(
+            QStringLiteral("nenhum serviço de hora (systemd-timesyncd, chrony, ntp) o mantém sincronizado"));
+        unsynced->severity = Severity::Warning;
+        return unsynced;
+    }
+    return passes;
 }
 
 std::optional<Outcome> backofficeAnswers(CheckContext& c, const Column& column)
@@ -381,60 +547,68 @@ std::optional<Outcome> backofficeAnswers(CheckContext& c, const Column& column)
 
 using S = Severity;
 
+const char* const kFolderCondition = "modo NFC-e: crítico; modo SAT: aviso, se preenchida";
+
 std::vector<Check> buildTable()
 {
     const Condition nfce = nfceMode();
     const Condition sat = satMode();
+    const Condition eitherMode = always();
     const auto c = [](const char* name) { return &col(name); };
     // clang-format off
+    // id, column, applies, severity, rule, condition, source, message, test
     return {
         // " Parâmetros NFCe"
-        {"nfce-numero", c("NFCE_NUMERO"), nfce, S::Critical, "Número da próxima NFC-e inválido: %1", wholeNumberInRange},
-        {"nfce-serie", c("NFCE_SERIE"), nfce, S::Critical, "Série da NFC-e inválida: %1", wholeNumberInRange},
-        {"nfce-ambiente-valor", c("NFCE_AMBIENTE"), nfce, S::Critical, "Ambiente da NFC-e desconhecido: %1", anIndexOfTheItems},
-        {"nfce-homologacao", c("NFCE_AMBIENTE"), nfce, S::Warning, "Ambiente de %1: as notas emitidas não têm valor fiscal", homologation},
-        {"nfce-pasta-canceladas", c("NFCE_PASTA_CANCELADAS"), nfce, S::Critical, "Pasta das NFC-e canceladas: %1", folderRequired},
-        {"nfce-pasta-canceladas-sat", c("NFCE_PASTA_CANCELADAS"), sat, S::Warning, "Pasta das NFC-e canceladas: %1", folderIfSet},
-        {"nfce-pasta-contingencias", c("NFCE_PASTA_CONTINGENCIAS"), nfce, S::Critical, "Pasta das NFC-e em contingência: %1", folderRequired},
-        {"nfce-pasta-contingencias-sat", c("NFCE_PASTA_CONTINGENCIAS"), sat, S::Warning, "Pasta das NFC-e em contingência: %1", folderIfSet},
-        {"nfce-pasta-transmitidas", c("NFCE_PASTA_TRANSMITIDAS"), nfce, S::Critical, "Pasta das NFC-e transmitidas: %1", folderRequired},
-        {"nfce-pasta-transmitidas-sat", c("NFCE_PASTA_TRANSMITIDAS"), sat, S::Warning, "Pasta das NFC-e transmitidas: %1", folderIfSet},
-        {"nfce-pasta-validadas", c("NFCE_PASTA_VALIDADAS"), nfce, S::Critical, "Pasta das NFC-e validadas: %1", folderRequired},
-        {"nfce-pasta-validadas-sat", c("NFCE_PASTA_VALIDADAS"), sat, S::Warning, "Pasta das NFC-e validadas: %1", folderIfSet},
-        {"nfce-pasta-pdf", c("NFCE_PASTA_PDF"), nfce, S::Critical, "Pasta dos PDF das NFC-e: %1", folderRequired},
-        {"nfce-pasta-pdf-sat", c("NFCE_PASTA_PDF"), sat, S::Warning, "Pasta dos PDF das NFC-e: %1", folderIfSet},
-        {"pasta-xml-comprovantes", c("PASTA_XML_COMPROVANTES"), always(), S::Warning, "Pasta dos XML de comprovantes: %1", folderIfSet},
-        {"nfce-id-token", c("NFCE_ID_TOKEN"), nfce, S::Critical, "ID do CSC (ID Token): %1", tokenId},
-        {"nfce-token", c("NFCE_TOKEN"), nfce, S::Critical, "CSC (Token): %1", token},
-        {"certificado", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "Certificado digital: %1", certificateFound},
-        {"certificado-chave", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "Certificado digital sem a chave privada no repositório %1", certificateKey},
-        {"certificado-validade", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "Certificado digital fora da validade: %1", certificateValidity},
-        {"certificado-vencendo", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Warning, "O certificado digital vence em %1", certificateExpiring},
-        {"certificado-cnpj", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "O CNPJ do certificado digital não é o do emitente: %1", certificateCnpj},
-        {"nfce-contingencia", c("NFCE_FORMA_EMISSAO"), nfce, S::Warning, "Forma de emissão em %1: as notas ficam para transmitir depois", contingency},
-        {"nfce-uf", c("NFCE_UF"), nfce, S::Critical, "UF de destino não é a sigla de um estado: %1", oneOfTheItems},
-        {"nfce-pathsalvar", c("NFCE_PATHSALVAR"), nfce, S::Critical, "Pasta dos arquivos de envio e respostas: %1", folderRequired},
-        {"nfce-pathsalvar-sat", c("NFCE_PATHSALVAR"), sat, S::Warning, "Pasta dos arquivos de envio e respostas: %1", folderIfSet},
-        {"cfop", c("NFCE_CFOP_PADRAO_VENDA"), always(), S::Critical, "CFOP padrão de venda tem de ter quatro algarismos e começar por 5: %1", cfopFormat},
-        {"cfop-nfce", c("NFCE_CFOP_PADRAO_VENDA"), nfce, S::Warning, "CFOP padrão de venda %1 não está entre os de venda que a NFC-e aceita (5101, 5102, 5103, 5104, 5115, 5405, 5656, 5667, 5933)", cfopForNfce},
+        {"nfce-numero", c("NFCE_NUMERO"), nfce, S::Critical, "Número da próxima NFC-e de 1 a 999999999", "modo NFC-e", "leiaute da NFC-e (nNF)", "Número da próxima NFC-e inválido: %1", wholeNumberInRange},
+        {"nfce-numero-usado", c("NFCE_NUMERO"), nfce, S::Critical, "Nenhuma NFC-e autorizada deste CNPJ e desta série na pasta das transmitidas tem número igual ou maior que o próximo (só os nomes dos arquivos, pela chave de acesso)", "modo NFC-e, com a pasta das transmitidas neste caixa", "rejeição 539", "Número da próxima NFC-e já usado: %1", numberNotUsed},
+        {"nfce-serie", c("NFCE_SERIE"), nfce, S::Critical, "Série da NFC-e de 0 a 889 (890 a 999 são de outros tipos de emissão)", "modo NFC-e", "rejeição 266", "Série da NFC-e inválida: %1", nfceSeries},
+        {"nfce-ambiente", c("NFCE_AMBIENTE"), nfce, S::Critical, "Ambiente de Produção (em Homologação as notas não têm valor fiscal)", "modo NFC-e", "leiaute da NFC-e (tpAmb)", "Ambiente da NFC-e %1", production},
+        {"nfce-pasta-canceladas", c("NFCE_PASTA_CANCELADAS"), eitherMode, S::Critical, "Pasta das NFC-e canceladas existe e é uma pasta", kFolderCondition, "", "Pasta das NFC-e canceladas: %1", folderOfTheMode},
+        {"nfce-pasta-contingencias", c("NFCE_PASTA_CONTINGENCIAS"), eitherMode, S::Critical, "Pasta das NFC-e em contingência existe e é uma pasta", kFolderCondition, "", "Pasta das NFC-e em contingência: %1", folderOfTheMode},
+        {"nfce-pasta-transmitidas", c("NFCE_PASTA_TRANSMITIDAS"), eitherMode, S::Critical, "Pasta das NFC-e transmitidas existe e é uma pasta", kFolderCondition, "", "Pasta das NFC-e transmitidas: %1", folderOfTheMode},
+        {"nfce-pasta-validadas", c("NFCE_PASTA_VALIDADAS"), eitherMode, S::Critical, "Pasta das NFC-e validadas existe e é uma pasta", kFolderCondition, "", "Pasta das NFC-e validadas: %1", folderOfTheMode},
+        {"nfce-pasta-pdf", c("NFCE_PASTA_PDF"), eitherMode, S::Critical, "Pasta dos PDF das NFC-e existe e é uma pasta", kFolderCondition, "", "Pasta dos PDF das NFC-e: %1", folderOfTheMode},
+        {"pasta-xml-comprovantes", c("PASTA_XML_COMPROVANTES"), always(), S::Warning, "Pasta dos XML de comprovantes existe e é uma pasta", "se preenchida", "", "Pasta dos XML de comprovantes: %1", folderIfSet},
+        {"nfce-id-token", c("NFCE_ID_TOKEN"), nfce, S::Critical, "ID do CSC de 1 a 6 algarismos", "modo NFC-e", "leiaute do QR Code da NFC-e (cIdToken)", "ID do CSC (ID Token): %1", tokenId},
+        {"nfce-token", c("NFCE_TOKEN"), nfce, S::Critical, "CSC de 16 a 36 letras, algarismos e hífens (os portais da SEFAZ o dão nas duas formas)", "modo NFC-e", "leiaute do QR Code da NFC-e (CSC)", "CSC (Token): %1", token},
+        {"certificado", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "O certificado do número de série está no repositório NSS", "modo NFC-e", "", "Certificado digital: %1", certificateFound},
+        {"certificado-chave", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "O certificado tem a chave privada no repositório", "modo NFC-e", "", "Certificado digital sem a chave privada no repositório %1", certificateKey},
+        {"certificado-validade", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "O certificado está dentro da validade", "modo NFC-e", "", "Certificado digital fora da validade: %1", certificateValidity},
+        {"certificado-vencendo", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Warning, "O certificado vence em mais de 30 dias", "modo NFC-e", "", "O certificado digital vence em %1", certificateExpiring},
+        {"certificado-sem-cnpj", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "O certificado traz um CNPJ (otherName 2.16.76.1.3.3 ou CN \"NOME:CNPJ\"), numérico ou alfanumérico", "modo NFC-e", "ICP-Brasil, DOC-ICP-04; IN RFB 2.229/2024", "O certificado digital não traz CNPJ, nem no otherName 2.16.76.1.3.3 nem no CN%1", certificateNamesCnpj},
+        {"certificado-cnpj", c("NFCE_NUMERO_SERIE_CERTIFICADO"), nfce, S::Critical, "A raiz do CNPJ (8 primeiros caracteres) do certificado é a do emitente", "modo NFC-e, onde a tabela emitente tem a coluna cnpj", "rejeição 213", "O CNPJ do certificado digital não é da empresa do emitente: %1", certificateCnpj},
+        {"nfce-contingencia", c("NFCE_FORMA_EMISSAO"), nfce, S::Warning, "Forma de emissão Normal (não Contingência)", "modo NFC-e", "", "Forma de emissão em %1: as notas ficam para transmitir depois", contingency},
+        {"nfce-uf", c("NFCE_UF"), nfce, S::Critical, "UF é a sigla de um estado", "modo NFC-e", "", "UF de destino não é a sigla de um estado: %1", oneOfTheItems},
+        {"nfce-pathsalvar", c("NFCE_PATHSALVAR"), eitherMode, S::Critical, "Pasta dos arquivos de envio e respostas existe e é uma pasta", kFolderCondition, "", "Pasta dos arquivos de envio e respostas: %1", folderOfTheMode},
+        {"cfop", c("NFCE_CFOP_PADRAO_VENDA"), always(), S::Critical, "CFOP padrão de venda: quatro algarismos começando por 5; no modo NFC-e, um dos de venda que a NFC-e aceita (5101, 5102, 5103, 5104, 5115, 5405, 5656, 5667, 5933)", "sempre", "rejeição 725 (NT 2015.002)", "CFOP padrão de venda %1", cfop},
         // "Parametros SAT"
-        {"sat-codigo-ativacao", c("COD_ATIV_SAT"), sat, S::Critical, "Código de ativação do SAT: %1", satActivationCode},
-        {"sat-assinatura-ac", c("SAT_AC"), sat, S::Critical, "Assinatura AC do SAT: %1", notEmpty},
+        {"sat-codigo-ativacao", c("COD_ATIV_SAT"), sat, S::Critical, "Código de ativação do SAT de 8 a 32 caracteres", "modo SAT", "", "Código de ativação do SAT: %1", satActivationCode},
+        {"sat-assinatura-ac", c("SAT_AC"), sat, S::Critical, "Assinatura AC do SAT preenchida", "modo SAT", "", "Assinatura AC do SAT: %1", notEmpty},
+        {"sat-sp", c("NFCE_SAT"), sat, S::Critical, "O SAT não emite em São Paulo: a emissão do CF-e-SAT terminou lá em 1º de janeiro de 2026", "modo SAT com a UF SP", "Portaria SRE 79/2024 (SEFAZ-SP)", "Modo SAT em São Paulo: a emissão do CF-e-SAT terminou em 1º/1/2026; o caixa tem de emitir NFC-e%1", satWhereSatEnded},
         // "PDV"
-        {"impressora-porta", c("IMPRESSORA_PORTA"), unless("IMPRESSORA_TIPO", 0), S::Warning, "Porta da impressora: %1", devicePort},
-        {"gaveta-porta", c("GAVETA_PORTA"), unless("GAVETA_TIPO", 0), S::Warning, "Porta da gaveta: %1", devicePort},
-        {"balanca-porta", c("BALANCA_PORTA"), unless("BALANCA_MODELO", 0), S::Warning, "Porta da balança: %1", devicePort},
-        {"imagens-produto", c("CAMINHO_IMG_PRODUTO"), switchedOn("HAB_IMG_PRODUTO"), S::Warning, "Pasta das imagens de produtos: %1", folderRequired},
+        {"impressora-porta", c("IMPRESSORA_PORTA"), unless("IMPRESSORA_TIPO", 0), S::Warning, "Porta da impressora é um dispositivo que existe", "com impressora", "", "Porta da impressora: %1", devicePort},
+        {"gaveta-porta", c("GAVETA_PORTA"), unless("GAVETA_TIPO", 0), S::Warning, "Porta da gaveta é um dispositivo que existe", "com gaveta", "", "Porta da gaveta: %1", devicePort},
+        {"balanca-porta", c("BALANCA_PORTA"), unless("BALANCA_MODELO", 0), S::Warning, "Porta da balança é um dispositivo que existe", "com balança", "", "Porta da balança: %1", devicePort},
+        {"imagens-produto", c("CAMINHO_IMG_PRODUTO"), switchedOn("HAB_IMG_PRODUTO"), S::Warning, "Pasta das imagens de produtos existe e é uma pasta", "com as imagens ligadas", "", "Pasta das imagens de produtos: %1", folderRequired},
         // "Comandas / Mesas"
-        {"impressora-cozinha-porta", c("IMPRESSORA_COZINHA_PORTA"), switchedOn("HABILITA_IMP_COZ"), S::Warning, "Porta da impressora da cozinha: %1", devicePort},
+        {"impressora-cozinha-porta", c("IMPRESSORA_COZINHA_PORTA"), switchedOn("HABILITA_IMP_COZ"), S::Warning, "Porta da impressora da cozinha é um dispositivo que existe", "com a impressora da cozinha ligada", "", "Porta da impressora da cozinha: %1", devicePort},
         // "Configurações"
-        {"logomarca", c("CAMINHO_LOGO"), switchedOn("HAB_LOGO"), S::Warning, "Logomarca: %1", imageFile},
-        {"formas-pagamento", c("FORMAS_PGTO"), always(), S::Critical, "Nenhuma forma de pagamento habilitada%1", somePaymentMethod},
-        {"retaguarda", c("BANCO_HOST"), always(), S::Warning, "O servidor da retaguarda não respondeu: %1", backofficeAnswers},
-        {"emitente", c("ID_EMITENTE"), always(), S::Critical, "Emitente: %1", issuerExists},
-        {"modo-operacao", c("NFCE_SAT"), always(), S::Critical, "Modo de operação desconhecido: %1", anIndexOfTheItems},
+        {"logomarca", c("CAMINHO_LOGO"), switchedOn("HAB_LOGO"), S::Warning, "Logomarca é um arquivo de imagem legível", "com a logomarca ligada", "", "Logomarca: %1", imageFile},
+        {"formas-pagamento", c("FORMAS_PGTO"), always(), S::Critical, "Ao menos uma forma de pagamento habilitada", "sempre", "", "Nenhuma forma de pagamento habilitada%1", somePaymentMethod},
+        {"retaguarda", c("BANCO_HOST"), always(), S::Warning, "O servidor MySQL da retaguarda responde (como \"Testar\"), dentro do tempo-limite", "com servidor preenchido; --sem-rede pula", "", "O servidor da retaguarda não respondeu: %1", backofficeAnswers},
+        {"emitente", c("ID_EMITENTE"), always(), S::Critical, "ID_EMITENTE é o código de um emitente", "sempre", "", "Emitente: %1", issuerExists},
+        {"emitente-cnpj", c("ID_EMITENTE"), always(), S::Critical, "O CNPJ do emitente, numérico ou alfanumérico, tem os dígitos verificadores certos", "onde a tabela emitente tem a coluna cnpj, preenchida", "rejeição 207; IN RFB 2.229/2024", "CNPJ do emitente inválido: %1", issuerCnpj},
+        {"modo-operacao", c("NFCE_SAT"), always(), S::Critical, "Modo de operação conhecido (NFC-e ou SAT)", "sempre", "", "Modo de operação desconhecido: %1", anIndexOfTheItems},
+        {"relogio", nullptr, always(), S::Critical, "Relógio do caixa: um serviço de hora o mantém sincronizado (aviso); difere do relógio do servidor do banco em até 1 minuto (aviso acima, crítico acima de 5 minutos)", "só no comando conferir", "rejeições 703 e 704", "Relógio do caixa %1", clockKept},
     };
     // clang-format on
+}
+
+// What a rule of no column hands its test.
+const Column& noColumn()
+{
+    static const Column none{"", "", Encoding::Text, "", "", Page(0)};
+    return none;
 }
 
 bool applies(const Condition& condition, const RowValues& values)
@@ -468,6 +642,9 @@ const CheckContext::CertificateLookup& CheckContext::certificate()
                 lookup.problem =
                     fault(QStringLiteral("nenhum certificado com esse número de série no repositório %1")
                               .arg(till.certificateStoreName()));
+        } catch (const UnreadableStore& unreadable) {
+            lookup.problem = notChecked(unreadable.message());
+            lookup.unreadable = unreadable.message();
         } catch (const pdv::Error& error) {
             lookup.problem = fault(error.message());
         }
@@ -521,10 +698,10 @@ CheckReport checkSettings(const SettingsRow& row, const IssuerFacts& issuer, Til
     for (const Check& check : checkTable()) {
         if (!applies(check.applies, context.values))
             continue;
-        const std::optional<Outcome> outcome = check.test(context, *check.column);
+        const std::optional<Outcome> outcome = check.test(context, check.column ? *check.column : noColumn());
         if (!outcome)
             continue;
-        Finding finding{check.id, check.column, check.severity, QString()};
+        Finding finding{check.id, check.column, outcome->severity.value_or(check.severity), QString()};
         if (outcome->kind == Outcome::NotChecked) {
             finding.severity = Severity::NotChecked;
             finding.message = QStringLiteral("Não conferido: %1").arg(outcome->detail);
@@ -540,6 +717,7 @@ CheckReport checkSettings(const SettingsRow& row, const IssuerFacts& issuer, Til
             report.certificateNotAfter = lookup.facts->notAfter;
             report.certificateCnpj = lookup.facts->cnpj;
         }
+        report.unknown = lookup.unreadable;
     }
     return report;
 }

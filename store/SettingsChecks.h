@@ -39,13 +39,13 @@ QString severityName(Severity severity);
 struct Finding
 {
     const char* checkId;
-    const Column* column;
+    const Column* column; // null for a fact of the till that no column holds (the clock)
     Severity severity;
     QString message; // Portuguese; never a secret's value, only a description of it
 
-    QString columnName() const { return column->name(); }
-    QString caption() const { return column->captionText(); }
-    Page page() const { return column->page; }
+    QString columnName() const { return column ? column->name() : QStringLiteral("RELOGIO"); }
+    QString caption() const { return column ? column->captionText() : QStringLiteral("Relógio do caixa"); }
+    Page page() const { return column ? column->page : Page(0); }
 };
 
 // The issuer the settings name, as table `emitente` knows it.
@@ -61,6 +61,10 @@ struct IssuerFacts
 struct CheckOptions
 {
     bool network = true; // the back-office server; the command's --sem-rede turns it off
+    // The till's clock (its time service, and against the database server's
+    // clock): only a command run on the till itself looks at it.
+    bool clock = false;
+    std::optional<QDateTime> databaseClock; // the database server's time, read with the row
 };
 
 struct CheckReport
@@ -71,6 +75,10 @@ struct CheckReport
     // The same certificate's end (UTC), for a fleet's calendar.
     std::optional<QDateTime> certificateNotAfter;
     QString certificateCnpj; // the holder's, where the certificate names one
+    // Why part of the till could not be looked at at all (a certificate store
+    // that this user cannot read): a monitoring system reads it as UNKNOWN,
+    // never as a fault of the till. Empty when everything could be looked at.
+    QString unknown;
 
     // The gravest severity among the findings that are faults; nothing when all is well.
     std::optional<Severity> worst() const;
@@ -95,17 +103,23 @@ struct Outcome
     enum Kind { Fault, NotChecked };
     Kind kind = Fault;
     QString detail;
+    // A milder severity than the row's, where the row says when (a folder in SAT mode).
+    std::optional<Severity> severity = std::nullopt;
 };
 using CheckTest = std::optional<Outcome> (*)(CheckContext& context, const Column& column);
 
-// One row of the table of checks.
+// One row of the table of checks: one rule. A rule whose severity depends on
+// the mode is still one row; its condition says how.
 struct Check
 {
     const char* id;
-    const Column* column;
+    const Column* column; // null: a fact of the till that no column holds
     Condition applies;
-    Severity severity;
-    const char* message; // Portuguese (UTF-8); %1 is the test's detail
+    Severity severity;     // the gravest it gives
+    const char* rule;      // what it checks, for the listing (Portuguese, UTF-8)
+    const char* condition; // when it applies and at what severity, in words
+    const char* source;    // the rule, rejection code or act it follows; empty: the till's own
+    const char* message;   // Portuguese (UTF-8); %1 is the test's detail
     CheckTest test;
 };
 

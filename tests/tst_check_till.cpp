@@ -44,6 +44,10 @@ const MadeCertificate kCertificates[] = {
     {"semchave", "0A1B2C3D05", -10, 300, "12345678000195", "LOJA EXEMPLO LTDA", false},
     {"outrocnpj", "0A1B2C3D06", -10, 300, "98765432000110", "OUTRA LOJA LTDA", true},
     {"cnnome", "0A1B2C3D07", -10, 300, "", "LOJA EXEMPLO LTDA:12345678000195", true},
+    // IN RFB 2.229/2024: the alphanumeric CNPJ, in the otherName and in the CN.
+    {"alfanumerico", "0A1B2C3D09", -10, 300, "12ABC34501DE35", "LOJA NOVA LTDA", true},
+    {"cnalfanumerico", "0A1B2C3D0A", -10, 300, "", "LOJA NOVA LTDA:12ABC34501DE35", true},
+    {"semcnpj", "0A1B2C3D0B", -10, 300, "", "LOJA SEM CNPJ", true},
     // DER puts a zero byte before a serial whose first bit is set.
     {"bitalto", "8F1B2C3D08", -10, 300, "12345678000195", "LOJA EXEMPLO LTDA", true},
 };
@@ -119,6 +123,11 @@ void TestCheckTill::certificatesFound_data()
     QTest::newRow("without its key") << "0A1B2C3D05" << true << false << kCnpj << 300;
     QTest::newRow("another CNPJ") << "0A1B2C3D06" << true << true << "98765432000110" << 300;
     QTest::newRow("CNPJ in the common name") << "0A1B2C3D07" << true << true << kCnpj << 300;
+    QTest::newRow("alphanumeric CNPJ in the otherName")
+        << "0A1B2C3D09" << true << true << "12ABC34501DE35" << 300;
+    QTest::newRow("alphanumeric CNPJ in the common name")
+        << "0A1B2C3D0A" << true << true << "12ABC34501DE35" << 300;
+    QTest::newRow("no CNPJ at all") << "0A1B2C3D0B" << true << true << QString() << 300;
     QTest::newRow("high bit, as the chooser gives it") << "008F1B2C3D08" << true << true << kCnpj << 300;
     QTest::newRow("high bit, as typed") << "8F1B2C3D08" << true << true << kCnpj << 300;
     QTest::newRow("not in the store") << "0A1B2C3D99" << false << false << QString() << 0;
@@ -192,6 +201,8 @@ void TestCheckTill::certificateChecks_data()
     QTest::newRow("another CNPJ") << "0A1B2C3D06"
                                   << "critico certificado-cnpj";
     QTest::newRow("CNPJ in the common name") << "0A1B2C3D07" << QString();
+    QTest::newRow("no CNPJ at all") << "0A1B2C3D0B"
+                                    << "critico certificado-sem-cnpj";
     QTest::newRow("not in the store") << "0A1B2C3D99"
                                       << "critico certificado";
 }
@@ -213,15 +224,17 @@ void TestCheckTill::certificateChecks()
 void TestCheckTill::aStoreThatIsNotThere()
 {
     till::TillSystem till(m_files.filePath("sem-repositorio"));
-    QVERIFY_THROWS_EXCEPTION(pdv::Error, till.findCertificate(QByteArray::fromHex("0A1B2C3D01")));
+    QVERIFY_THROWS_EXCEPTION(store::UnreadableStore, till.findCertificate(QByteArray::fromHex("0A1B2C3D01")));
     const store::CheckReport report = store::checkSettings(
         CheckRows::rowOf(CheckRows::withChanges({"NFCE_NUMERO_SERIE_CERTIFICADO=0A1B2C3D01"})),
         issuerWithCnpj(), till);
+    // Nothing can be said of the certificate: not a fault of the till.
     bool named = false;
     for (const store::Finding& f : report.findings)
         if (QByteArray(f.checkId) == "certificado")
-            named = f.severity == store::Severity::Critical && f.message.contains("a pasta não existe");
+            named = f.severity == store::Severity::NotChecked && f.message.contains("a pasta não existe");
     QVERIFY2(named, qPrintable(idsOf(report).join(u'\n')));
+    QVERIFY2(report.unknown.contains("a pasta não existe"), qPrintable(report.unknown));
 }
 
 void TestCheckTill::pathsOfThisMachine()

@@ -30,7 +30,9 @@ std::vector<cli::Command> tableWithACheck()
         {QStringLiteral("--json"), {}, QStringLiteral("o resultado em JSON")},
         {QStringLiteral("--certificados"), QStringLiteral("PASTA"), QStringLiteral("onde olhar")},
         {QStringLiteral("--servidor"), QStringLiteral("HOST"),
-         QStringLiteral("procura o banco do terminal em HOST em vez de localhost")}};
+         QStringLiteral("procura o banco do terminal em HOST em vez de localhost")},
+        {QStringLiteral("--tempo-limite"), QStringLiteral("SEGUNDOS"), QStringLiteral("o tempo-limite"), false,
+         QStringLiteral("-t")}};
     check.exits = {{0, QStringLiteral("OK")}, {3, QStringLiteral("UNKNOWN")}};
     check.run = [](const cli::Invocation&, cli::Context&) { return 0; };
     table.push_back(check);
@@ -67,6 +69,9 @@ private slots:
     void parse();
     void helpShowsTheWholeTable();
     void helpOfACommandWithItsOwnOptionsAndExits();
+    void commandLineOrWindow_data();
+    void commandLineOrWindow();
+    void everyCommandSaysHowASignalEndsIt();
 };
 
 void TestCommandLine::parse_data()
@@ -96,6 +101,25 @@ void TestCommandLine::parse_data()
         << QStringList{"-q", "importar", "x"} << "importar|x|--silencioso=";
     QTest::newRow("a short option, after")
         << QStringList{"exportar", "x", "-q"} << "exportar|x|--silencioso=";
+
+    // A monitoring system's habits: options before or after the command, in any order.
+    QTest::newRow("-t before the command")
+        << QStringList{"-t", "10", "conferir"} << "conferir||--tempo-limite=10";
+    QTest::newRow("-t after the command")
+        << QStringList{"conferir", "-t", "3"} << "conferir||--tempo-limite=3";
+    QTest::newRow("options on both sides")
+        << QStringList{"--json", "-t", "5", "conferir", "--servidor=caixa1"}
+        << "conferir||--json=,--servidor=caixa1,--tempo-limite=5";
+    QTest::newRow("--tempo-limite=N")
+        << QStringList{"conferir", "--tempo-limite=7"} << "conferir||--tempo-limite=7";
+    QTest::newRow("-V before") << QStringList{"-V", "conferir"} << "version";
+    QTest::newRow("-V after") << QStringList{"conferir", "-V"} << "version";
+    QTest::newRow("-h before") << QStringList{"-h", "conferir"} << "help";
+    QTest::newRow("-h after") << QStringList{"conferir", "-t", "3", "-h"} << "help";
+    QTest::newRow("short and long of one option") << QStringList{"conferir", "-t", "3", "--tempo-limite", "4"}
+                                                  << "A opção --tempo-limite aparece mais de uma vez." + help;
+    QTest::newRow("a command's short option for another")
+        << QStringList{"exportar", "x", "-t", "3"} << "A opção -t não vale para exportar." + help;
 
     QTest::newRow("no command") << QStringList{"--servidor", "caixa1"} << "Falta o comando." + help;
     QTest::newRow("unknown command") << QStringList{"exporta", "x"}
@@ -166,6 +190,36 @@ void TestCommandLine::helpOfACommandWithItsOwnOptionsAndExits()
     QVERIFY(help.contains("em vez de localhost\n"));
     QVERIFY2(help.contains("\nCódigos de saída de exportar, comparar e importar:\n"), qPrintable(help));
     QVERIFY2(help.contains("\nCódigos de saída de conferir:\n  0  OK\n  3  UNKNOWN\n"), qPrintable(help));
+}
+
+// The window takes the toolkit's own single-dash options; the commands' short
+// options make a command line wherever they stand.
+void TestCommandLine::commandLineOrWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("nothing: the window") << QStringList{} << false;
+    QTest::newRow("-platform: the window") << QStringList{"-platform", "offscreen"} << false;
+    QTest::newRow("a command") << QStringList{"conferir"} << true;
+    QTest::newRow("-t first") << QStringList{"-t", "10", "conferir"} << true;
+    QTest::newRow("-V") << QStringList{"-V"} << true;
+    QTest::newRow("-h") << QStringList{"-h"} << true;
+    QTest::newRow("--json first") << QStringList{"--json", "conferir"} << true;
+}
+
+void TestCommandLine::commandLineOrWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, commandLine);
+    QCOMPARE(cli::isCommandLine(arguments), commandLine);
+}
+
+// A monitoring check ends UNKNOWN on a signal; the settings-file commands keep
+// their codes (2, or 3 once written): every row says which.
+void TestCommandLine::everyCommandSaysHowASignalEndsIt()
+{
+    for (const cli::Command& command : cli::commandTable())
+        QVERIFY2(bool(command.interrupted), qPrintable(command.name));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -117,8 +117,9 @@ void TestConferirWindow::listShowsWhatIsOnScreen_data()
 
     QTest::newRow("CFOP outside sale") << "NFCE_CFOP_PADRAO_VENDA"
                                        << "6102" << int(pdv::FindingEntry::Critical) << "6102";
+    // Rejection 725: NFC-e refuses it.
     QTest::newRow("CFOP NFC-e refuses") << "NFCE_CFOP_PADRAO_VENDA"
-                                        << "5999" << int(pdv::FindingEntry::Warning) << "5999";
+                                        << "5999" << int(pdv::FindingEntry::Critical) << "5999";
     // A secret is described, never shown.
     QTest::newRow("CSC too short") << "NFCE_TOKEN"
                                    << "ABC123" << int(pdv::FindingEntry::Critical) << "6 caracteres";

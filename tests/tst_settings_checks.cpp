@@ -31,6 +31,7 @@ public:
     QSet<QString> images;
     std::optional<store::CertificateFacts> certificate;
     QString storeFailure;
+    QString unreadableStore;
     QString backoffice; // the failure; empty: it answers
     QStringList askedServers;
 
@@ -42,6 +43,8 @@ public:
     {
         if (!storeFailure.isEmpty())
             throw pdv::Error(storeFailure);
+        if (!unreadableStore.isEmpty())
+            throw store::UnreadableStore(unreadableStore);
         if (certificate && certificate->serialBytes == serial)
             return certificate;
         return std::nullopt;
@@ -51,7 +54,30 @@ public:
         askedServers << server;
         return backoffice;
     }
+    std::optional<bool> synchronised = true;
+    std::optional<bool> clockSynchronised() override { return synchronised; }
+    QMap<QString, QStringList> names; // by folder; a folder not here cannot be read
+    bool forEachName(const QString& folder, const NameVisitor& visit) override
+    {
+        if (!names.contains(folder))
+            return false;
+        for (const QString& name : names.value(folder)) {
+            const QByteArray bytes = name.toLatin1();
+            visit(bytes.constData(), std::size_t(bytes.size()));
+        }
+        return true;
+    }
 };
+
+// The name of a transmitted note's file: its access key (UF 35, December 2026,
+// the CNPJ, model 65, the series, the number, emission 1, a code, a digit)
+// and the suffix.
+QString noteFile(const QString& cnpj, int series, qint64 number, const QString& suffix = "-procNFe.xml")
+{
+    return QStringLiteral("352612") + cnpj + QStringLiteral("65") +
+           QString::number(series).rightJustified(3, u'0') + QString::number(number).rightJustified(9, u'0') +
+           QStringLiteral("1123456780") + suffix;
+}
 
 FakeTill goodTill()
 {
@@ -73,6 +99,7 @@ FakeTill goodTill()
     cert.commonName = QStringLiteral("LOJA EXEMPLO LTDA:12345678000195");
     cert.cnpj = QStringLiteral("12345678000195");
     till.certificate = cert;
+    till.names.insert(QStringLiteral("/pdv/nfce/transmitidas"), {});
     return till;
 }
 
@@ -105,6 +132,14 @@ void changeTill(FakeTill& till, store::IssuerFacts& issuer, const QStringList& c
             till.certificate->cnpj = value;
         else if (key == u"store")
             till.storeFailure = value;
+        else if (key == u"unreadable")
+            till.unreadableStore = value;
+        else if (key == u"issuercnpj")
+            issuer.cnpj = value;
+        else if (key == u"nolisting")
+            till.names.remove(value);
+        else if (key == u"note")
+            till.names[QStringLiteral("/pdv/nfce/transmitidas")] << value;
         else if (key == u"backoffice")
             till.backoffice = value;
         else if (key == u"path")
@@ -146,6 +181,12 @@ private slots:
     void theWindowsRowIsWhatSavingWouldWrite();
     void valueHelpers_data();
     void valueHelpers();
+    void cnpjs_data();
+    void cnpjs();
+    void clock_data();
+    void clock();
+    void anUnreadableStoreIsUnknown();
+    void everyRuleSaysWhenAndWhy();
 };
 
 void TestSettingsChecks::checkCases_data()
@@ -180,14 +221,42 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"30 dias"};
     QTest::newRow("certificate with 31 days left is fine")
         << none << QStringList{"certdays=31"} << none << none;
-    QTest::newRow("certificate of another CNPJ")
+    QTest::newRow("certificate of another company")
         << none << QStringList{"certcnpj=98765432000110"} << QStringList{"critico certificado-cnpj"}
-        << QStringList{"certificado 98.765.432/0001-10, emitente 12.345.678/0001-95"};
+        << QStringList{"raiz 98765432 no certificado (98.765.432/0001-10), raiz 12345678 no emitente "
+                       "(12.345.678/0001-95)"};
+    // Rejection 213 compares the roots: a branch signs with its head office's certificate.
+    QTest::newRow("branch signing with the head office's certificate")
+        << none << QStringList{"issuercnpj=12.345.678/0002-76"} << none << none;
     QTest::newRow("CNPJ not compared without the column")
         << none << QStringList{"certcnpj=98765432000110", "issuer=nocnpjcolumn"} << none << none;
     QTest::newRow("certificate naming no CNPJ")
-        << none << QStringList{"certcnpj="} << QStringList{"nao_conferido certificado-cnpj"}
-        << QStringList{"não traz CNPJ"};
+        << none << QStringList{"certcnpj="} << QStringList{"critico certificado-sem-cnpj"}
+        << QStringList{"não traz CNPJ, nem no otherName 2.16.76.1.3.3 nem no CN"};
+    QTest::newRow("certificate naming no CNPJ, issuer without the column")
+        << none << QStringList{"certcnpj=", "issuer=nocnpjcolumn"}
+        << QStringList{"critico certificado-sem-cnpj"} << none;
+    // IN RFB 2.229/2024: letters in the first 12 characters, digits by ASCII code - 48.
+    QTest::newRow("alphanumeric CNPJ, issuer and certificate")
+        << none << QStringList{"issuercnpj=12.ABC.345/01DE-35", "certcnpj=12ABC34501DE35"} << none << none;
+    QTest::newRow("alphanumeric CNPJ in small letters")
+        << none << QStringList{"issuercnpj=12abc34501de35", "certcnpj=12ABC34501DE35"} << none << none;
+    QTest::newRow("alphanumeric CNPJ of another company")
+        << none << QStringList{"issuercnpj=12.ABC.345/01DE-35"} << QStringList{"critico certificado-cnpj"}
+        << QStringList{"raiz 12345678 no certificado"};
+    QTest::newRow("alphanumeric CNPJ, wrong check digits")
+        << none << QStringList{"issuercnpj=12ABC34501DE36", "certcnpj=12ABC34501DE35"}
+        << QStringList{"critico emitente-cnpj"}
+        << QStringList{"os dígitos verificadores de 12.ABC.345/01DE-36"};
+    QTest::newRow("numeric CNPJ, wrong check digits")
+        << none << QStringList{"issuercnpj=12.345.678/0001-96"} << QStringList{"critico emitente-cnpj"}
+        << QStringList{"12.345.678/0001-96 estão errados"};
+    QTest::newRow("issuer CNPJ not a CNPJ")
+        << none << QStringList{"issuercnpj=12.345"} << QStringList{"critico emitente-cnpj"}
+        << QStringList{"não tem a forma de um CNPJ"};
+    QTest::newRow("issuer CNPJ NULL is not judged")
+        << none << QStringList{"issuercnpj="} << QStringList{"nao_conferido certificado-cnpj"}
+        << QStringList{"o emitente não tem CNPJ"};
     QTest::newRow("serial empty") << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO="} << none
                                   << QStringList{"critico certificado"} << QStringList{"vazio"};
     QTest::newRow("serial not hexadecimal")
@@ -195,11 +264,15 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"tem 3 caracteres e não é hexadecimal"};
     QTest::newRow("serial with separators and small letters")
         << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO=0a:1b:2c:3d"} << none << none << none;
-    QTest::newRow("certificate store unreadable")
+    QTest::newRow("certificate store broken")
         << none << QStringList{"store=Não foi possível abrir o repositório de certificados"}
         << QStringList{"critico certificado"} << QStringList{"Não foi possível abrir"};
+    // The user cannot read it: the till may well be right, nothing is a fault.
+    QTest::newRow("certificate store unreadable by this user")
+        << none << QStringList{"unreadable=do usuário nagios: sem permissão"}
+        << QStringList{"nao_conferido certificado"} << QStringList{"do usuário nagios: sem permissão"};
     QTest::newRow("certificate not looked at in SAT mode")
-        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura"}
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura"}
         << QStringList{"cert=none"} << none << none;
 
     // The CSC.
@@ -212,9 +285,15 @@ void TestSettingsChecks::checkCases_data()
                                      << QStringList{"tem 12 caracteres; o CSC tem de 16 a 36"};
     QTest::newRow("token too long") << QStringList{"NFCE_TOKEN=" + QString(37, u'A')} << none
                                     << QStringList{"critico nfce-token"} << QStringList{"tem 37 caracteres"};
-    QTest::newRow("token with a dash")
-        << QStringList{"NFCE_TOKEN=A1B2C3D4-E5F6A7B8C9"} << none << QStringList{"critico nfce-token"}
-        << QStringList{"não só letras e algarismos"};
+    // SEFAZ portals issue the CSC also in the hyphenated form.
+    QTest::newRow("token hyphenated, as portals issue it")
+        << QStringList{"NFCE_TOKEN=0A1B2C3D-4E5F-6789-ABCD-EF0123456789"} << none << none << none;
+    QTest::newRow("token with a space")
+        << QStringList{"NFCE_TOKEN=A1B2C3D4 E5F6A7B8C9"} << none << QStringList{"critico nfce-token"}
+        << QStringList{"não só letras, algarismos e hífens"};
+    QTest::newRow("token hyphenated, too long")
+        << QStringList{"NFCE_TOKEN=0A1B2C3D-4E5F-6789-ABCD-EF0123456789-1"} << none
+        << QStringList{"critico nfce-token"} << QStringList{"tem 38 caracteres"};
     QTest::newRow("token of 36 is fine")
         << QStringList{"NFCE_TOKEN=" + QString(36, u'7')} << none << none << none;
     QTest::newRow("token id empty") << QStringList{"NFCE_ID_TOKEN="} << none
@@ -226,8 +305,8 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"NFCE_ID_TOKEN=00A1"} << none << QStringList{"critico nfce-id-token"}
         << QStringList{"só tem algarismos"};
     QTest::newRow("CSC not looked at in SAT mode")
-        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura",
-                       "NFCE_TOKEN=", "NFCE_ID_TOKEN="}
+        << QStringList{"NFCE_SAT=#1",       "NFCE_UF=RS",  "COD_ATIV_SAT=12345678",
+                       "SAT_AC=assinatura", "NFCE_TOKEN=", "NFCE_ID_TOKEN="}
         << none << none << none;
 
     // Numbers and codes.
@@ -239,6 +318,10 @@ void TestSettingsChecks::checkCases_data()
     QTest::newRow("series 1000") << QStringList{"NFCE_SERIE=1000"} << none
                                  << QStringList{"critico nfce-serie"}
                                  << QStringList{"1000 está fora de 0 a 999"};
+    // Rejection 266: 890 to 999 are reserved for other emission types.
+    QTest::newRow("series 890") << QStringList{"NFCE_SERIE=890"} << none << QStringList{"critico nfce-serie"}
+                                << QStringList{"890 está entre 890 e 999"};
+    QTest::newRow("series 889 is fine") << QStringList{"NFCE_SERIE=889"} << none << none << none;
     QTest::newRow("series 0 is fine") << QStringList{"NFCE_SERIE=0"} << none << none << none;
     QTest::newRow("series not a number")
         << QStringList{"NFCE_SERIE=A"} << none << QStringList{"critico nfce-serie"}
@@ -252,16 +335,20 @@ void TestSettingsChecks::checkCases_data()
                                         << QStringList{"critico cfop"} << QStringList{"\"1102\""};
     QTest::newRow("CFOP of three digits")
         << QStringList{"NFCE_CFOP_PADRAO_VENDA=510"} << none << QStringList{"critico cfop"} << none;
-    QTest::newRow("CFOP a sale NFC-e refuses") << QStringList{"NFCE_CFOP_PADRAO_VENDA=5949"} << none
-                                               << QStringList{"aviso cfop-nfce"} << QStringList{"5949"};
+    QTest::newRow("CFOP a sale NFC-e refuses")
+        << QStringList{"NFCE_CFOP_PADRAO_VENDA=5949"} << none << QStringList{"critico cfop"}
+        << QStringList{"5949 não está entre os de venda que a NFC-e aceita"};
+    QTest::newRow("CFOP 5949 in SAT mode") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x",
+                                                          "NFCE_UF=RS", "NFCE_CFOP_PADRAO_VENDA=5949"}
+                                           << none << none << none;
     QTest::newRow("CFOP 5405 is fine") << QStringList{"NFCE_CFOP_PADRAO_VENDA=5405"} << none << none << none;
 
     // Switches left on.
     QTest::newRow("homologation") << QStringList{"NFCE_AMBIENTE=#1"} << none
-                                  << QStringList{"aviso nfce-homologacao"}
+                                  << QStringList{"critico nfce-ambiente"}
                                   << QStringList{"Homologação: as notas emitidas não têm valor fiscal"};
     QTest::newRow("environment unknown") << QStringList{"NFCE_AMBIENTE=#7"} << none
-                                         << QStringList{"critico nfce-ambiente-valor"} << QStringList{"(7)"};
+                                         << QStringList{"critico nfce-ambiente"} << QStringList{"(7)"};
     QTest::newRow("contingency") << QStringList{"NFCE_FORMA_EMISSAO=#1"} << none
                                  << QStringList{"aviso nfce-contingencia"} << QStringList{"Contingência"};
     QTest::newRow("mode unknown") << QStringList{"NFCE_SAT=#2"} << none
@@ -271,6 +358,10 @@ void TestSettingsChecks::checkCases_data()
     QTest::newRow("NFC-e folder missing")
         << QStringList{"NFCE_PASTA_PDF=/pdv/nfce/sumiu"} << none << QStringList{"critico nfce-pasta-pdf"}
         << QStringList{"\"/pdv/nfce/sumiu\" não existe"};
+    // The monitoring user may not see a folder the till's user uses: never "não existe".
+    QTest::newRow("NFC-e folder this user may not reach")
+        << none << QStringList{"path=/pdv/nfce/pdf:5"} << QStringList{"nao_conferido nfce-pasta-pdf"}
+        << QStringList{"não tem permissão para chegar a esse caminho"};
     QTest::newRow("NFC-e folder is a file")
         << QStringList{"NFCE_PASTA_VALIDADAS=/pdv/leiame.txt"} << none
         << QStringList{"critico nfce-pasta-validadas"} << QStringList{"não é uma pasta"};
@@ -289,11 +380,13 @@ void TestSettingsChecks::checkCases_data()
         << QStringList{"NFCE_PASTA_PDF=nfce/pdf"} << none << QStringList{"nao_conferido nfce-pasta-pdf"}
         << QStringList{"não é um caminho completo"};
     QTest::newRow("NFC-e folder missing in SAT mode warns")
-        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura", "NFCE_PASTA_PDF=/nao/ha"}
-        << none << QStringList{"aviso nfce-pasta-pdf-sat"} << none;
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura",
+                       "NFCE_PASTA_PDF=/nao/ha"}
+        << none << QStringList{"aviso nfce-pasta-pdf"} << none;
     QTest::newRow("NFC-e folder empty in SAT mode is fine")
-        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura", "NFCE_PASTA_PDF="} << none
-        << none << none;
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=12345678", "SAT_AC=assinatura",
+                       "NFCE_PASTA_PDF="}
+        << none << none << none;
     QTest::newRow("receipts folder missing warns") << QStringList{"PASTA_XML_COMPROVANTES=/nao/ha"} << none
                                                    << QStringList{"aviso pasta-xml-comprovantes"} << none;
     QTest::newRow("product images folder when on")
@@ -346,16 +439,61 @@ void TestSettingsChecks::checkCases_data()
 
     // SAT.
     QTest::newRow("SAT code and signature empty")
-        << QStringList{"NFCE_SAT=#1"} << none
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS"} << none
         << QStringList{"critico sat-codigo-ativacao", "critico sat-assinatura-ac"}
         << QStringList{"vazio", "vazio"};
-    QTest::newRow("SAT code of seven") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=1234567", "SAT_AC=x"}
-                                       << none << QStringList{"critico sat-codigo-ativacao"}
-                                       << QStringList{"tem 7 caracteres; o código de ativação tem de 8 a 32"};
-    QTest::newRow("SAT code of 33") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=" + QString(33, u'9'),
-                                                   "SAT_AC=x"}
+    QTest::newRow("SAT code of seven")
+        << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=1234567", "SAT_AC=x"} << none
+        << QStringList{"critico sat-codigo-ativacao"}
+        << QStringList{"tem 7 caracteres; o código de ativação tem de 8 a 32"};
+    QTest::newRow("SAT code of 33") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS",
+                                                   "COD_ATIV_SAT=" + QString(33, u'9'), "SAT_AC=x"}
                                     << none << QStringList{"critico sat-codigo-ativacao"} << none;
     QTest::newRow("SAT code ignored in NFC-e mode") << QStringList{"COD_ATIV_SAT=1"} << none << none << none;
+    // Portaria SRE 79/2024: CF-e-SAT emission in São Paulo ended on 1 January 2026.
+    QTest::newRow("SAT in São Paulo")
+        << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x", "NFCE_UF=SP"} << none
+        << QStringList{"critico sat-sp"} << QStringList{"terminou em 1º/1/2026"};
+    QTest::newRow("SAT elsewhere") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=12345678", "SAT_AC=x",
+                                                  "NFCE_UF=CE"}
+                                   << none << none << none;
+
+    // Rejection 539: a number already authorised, read from the transmitted
+    // notes' file names. The till's next number is 123 of series 1.
+    QTest::newRow("notes below the next number") << none
+                                                 << QStringList{"note=" + noteFile("12345678000195", 1, 122),
+                                                                "note=" + noteFile("12345678000195", 1, 7)}
+                                                 << none << none;
+    QTest::newRow("a note with the next number")
+        << none << QStringList{"note=" + noteFile("12345678000195", 1, 123)}
+        << QStringList{"critico nfce-numero-usado"}
+        << QStringList{"tem a NFC-e 123 da série 1 autorizada, e o próximo número é 123"};
+    QTest::newRow("the highest note named")
+        << none
+        << QStringList{"note=" + noteFile("12345678000195", 1, 130, "-nfe.xml"),
+                       "note=" + noteFile("12345678000195", 1, 5000),
+                       "note=" + noteFile("12345678000195", 1, 124)}
+        << QStringList{"critico nfce-numero-usado"} << QStringList{"NFC-e 5000 da série 1"};
+    QTest::newRow("notes of other series and CNPJs")
+        << none
+        << QStringList{"note=" + noteFile("12345678000195", 2, 900),
+                       "note=" + noteFile("98765432000110", 1, 900),
+                       "note=" + noteFile("12345678000276", 1, 900)}
+        << none << none;
+    QTest::newRow("files that are not notes")
+        << none
+        << QStringList{"note=" + noteFile("12345678000195", 1, 900, ".xml"), "note=leiame.txt",
+                       "note=" + noteFile("12345678000195", 1, 900).mid(1),
+                       "note=" + noteFile("12345678000195", 1, 900).replace(20, 2, "55")}
+        << none << none;
+    QTest::newRow("alphanumeric CNPJ in the key")
+        << none
+        << QStringList{"issuercnpj=12.ABC.345/01DE-35", "certcnpj=12ABC34501DE35",
+                       "note=" + noteFile("12ABC34501DE35", 1, 200)}
+        << QStringList{"critico nfce-numero-usado"} << QStringList{"NFC-e 200"};
+    QTest::newRow("the folder unreadable")
+        << none << QStringList{"nolisting=/pdv/nfce/transmitidas"}
+        << QStringList{"nao_conferido nfce-numero-usado"} << QStringList{"não pôde ser lida"};
 
     // The rest.
     QTest::newRow("no payment method")
@@ -409,11 +547,12 @@ void TestSettingsChecks::secretsAreNeverPrinted_data()
 {
     QTest::addColumn<QStringList>("rowChanges");
     QTest::newRow("token too short") << QStringList{"NFCE_TOKEN=SEGREDO1234"};
-    QTest::newRow("token with a dash") << QStringList{"NFCE_TOKEN=SEGREDO-SEGREDO-SEGREDO"};
+    QTest::newRow("token with a space") << QStringList{"NFCE_TOKEN=SEGREDO SEGREDO SEGREDO"};
     QTest::newRow("token id with letters") << QStringList{"NFCE_ID_TOKEN=SEG123"};
     QTest::newRow("serial not found") << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO=5EC2E7"};
     QTest::newRow("serial not hexadecimal") << QStringList{"NFCE_NUMERO_SERIE_CERTIFICADO=SEGREDO"};
-    QTest::newRow("SAT code short") << QStringList{"NFCE_SAT=#1", "COD_ATIV_SAT=SEG1234", "SAT_AC=x"};
+    QTest::newRow("SAT code short") << QStringList{"NFCE_SAT=#1", "NFCE_UF=RS", "COD_ATIV_SAT=SEG1234",
+                                                   "SAT_AC=x"};
 }
 
 void TestSettingsChecks::secretsAreNeverPrinted()
@@ -440,6 +579,10 @@ void TestSettingsChecks::tableRowsPointAtCatalogueEntries()
         const QString id = QString::fromLatin1(check.id);
         QVERIFY2(!ids.contains(id), qPrintable(id));
         ids.insert(id);
+        if (!check.column) {
+            QCOMPARE(id, QStringLiteral("relogio")); // the one rule of no column
+            continue;
+        }
         QVERIFY(check.column >= catalogue.data() && check.column < catalogue.data() + catalogue.size());
         if (check.applies.test != store::Condition::Always)
             QVERIFY(check.applies.column >= catalogue.data() &&
@@ -544,6 +687,123 @@ void TestSettingsChecks::valueHelpers()
     QFETCH(bool, windowsPort);
     QCOMPARE(store::isWindowsPath(text), windowsPath);
     QCOMPARE(store::isWindowsPort(text), windowsPort);
+}
+
+void TestSettingsChecks::cnpjs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("shape");
+    QTest::addColumn<bool>("digitsRight");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("numeric, punctuated") << "12.345.678/0001-95"
+                                         << "12345678000195" << true << true << "12345678";
+    QTest::newRow("numeric, a branch") << "12.345.678/0002-76"
+                                       << "12345678000276" << true << true << "12345678";
+    QTest::newRow("numeric, bare") << "11222333000181"
+                                   << "11222333000181" << true << true << "11222333";
+    QTest::newRow("numeric, first digit wrong") << "12345678000185"
+                                                << "12345678000185" << true << false << "12345678";
+    QTest::newRow("numeric, second digit wrong") << "12345678000196"
+                                                 << "12345678000196" << true << false << "12345678";
+    // IN RFB 2.229/2024: each character counts as its ASCII code minus 48.
+    QTest::newRow("alphanumeric") << "12.ABC.345/01DE-35"
+                                  << "12ABC34501DE35" << true << true << "12ABC345";
+    QTest::newRow("alphanumeric, small letters") << "12abc34501de35"
+                                                 << "12ABC34501DE35" << true << true << "12ABC345";
+    QTest::newRow("alphanumeric, digit wrong") << "12ABC34501DE36"
+                                               << "12ABC34501DE36" << true << false << "12ABC345";
+    QTest::newRow("letters among the check digits") << "12ABC34501DEA5"
+                                                    << "12ABC34501DEA5" << false << false << "12ABC345";
+    QTest::newRow("13 characters") << "1234567800019"
+                                   << "1234567800019" << false << false << "12345678";
+    QTest::newRow("a symbol") << "12ABC345#1DE35"
+                              << "12ABC345#1DE35" << false << false << "12ABC345";
+}
+
+void TestSettingsChecks::cnpjs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, characters);
+    QFETCH(bool, shape);
+    QFETCH(bool, digitsRight);
+    QFETCH(QString, root);
+    QCOMPARE(store::cnpjCharacters(text), characters);
+    QCOMPARE(store::isCnpjShape(characters), shape);
+    QCOMPARE(store::cnpjCheckDigitsRight(characters), digitsRight);
+    QCOMPARE(store::cnpjRoot(characters), root);
+}
+
+void TestSettingsChecks::clock_data()
+{
+    QTest::addColumn<int>("databaseAheadSeconds"); // INT_MIN: the database's clock not read
+    QTest::addColumn<bool>("synchronised");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("in step, synchronised") << 20 << true << QString();
+    QTest::newRow("no database clock, synchronised") << INT_MIN << true << QString();
+    QTest::newRow("no time service") << 0 << false << "aviso relogio nenhum serviço de hora";
+    QTest::newRow("61 s behind the database")
+        << 61 << true << "aviso relogio difere do relógio do servidor do banco em 61 s";
+    QTest::newRow("5 minutes ahead") << -300 << true
+                                     << "aviso relogio difere do relógio do servidor do banco em 300 s";
+    QTest::newRow("301 s ahead") << -301 << true
+                                 << "critico relogio difere do relógio do servidor do banco em 301 s";
+    QTest::newRow("an hour off, and no time service") << 3600 << false << "critico relogio difere";
+}
+
+void TestSettingsChecks::clock()
+{
+    QFETCH(int, databaseAheadSeconds);
+    QFETCH(bool, synchronised);
+    QFETCH(QString, expected);
+    FakeTill till = goodTill();
+    till.synchronised = synchronised;
+    store::CheckOptions options;
+    options.clock = true;
+    if (databaseAheadSeconds != INT_MIN)
+        options.databaseClock = kNow.addSecs(databaseAheadSeconds).toLocalTime();
+    QStringList found;
+    for (const store::Finding& f :
+         store::checkSettings(rowOf(goodValues()), goodIssuer(), till, options).findings)
+        found << describe(f);
+    if (expected.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    const QString head = expected.section(u' ', 0, 1), text = expected.section(u' ', 2);
+    QVERIFY2(found[0].startsWith(head + QStringLiteral(" RELOGIO: Relógio do caixa ") + text),
+             qPrintable(found[0]));
+
+    // The window never looks at the clock.
+    till.synchronised = false;
+    QVERIFY(store::checkSettings(rowOf(goodValues()), goodIssuer(), till).findings.empty());
+}
+
+// A store this user cannot read leaves the certificate unchecked, and the
+// report says why nothing could be said of it: a monitoring system's UNKNOWN.
+void TestSettingsChecks::anUnreadableStoreIsUnknown()
+{
+    FakeTill till = goodTill();
+    const QString why =
+        QStringLiteral("Não foi possível abrir o repositório de certificados "
+                       "\"/home/caixa/.pki/nssdb\" do usuário nagios: sem permissão de leitura");
+    till.unreadableStore = why;
+    const store::CheckReport report = store::checkSettings(rowOf(goodValues()), goodIssuer(), till);
+    QCOMPARE(report.unknown, why);
+    QVERIFY(report.worst() != store::Severity::Critical);
+    QVERIFY(!report.certificateDaysLeft);
+
+    till.unreadableStore.clear();
+    QVERIFY(store::checkSettings(rowOf(goodValues()), goodIssuer(), till).unknown.isEmpty());
+}
+
+void TestSettingsChecks::everyRuleSaysWhenAndWhy()
+{
+    for (const store::Check& check : store::checkTable()) {
+        QVERIFY2(*check.rule && *check.condition, check.id);
+        QVERIFY2(check.severity != store::Severity::NotChecked, check.id);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsChecks)

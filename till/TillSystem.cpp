@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/timex.h>
 
 namespace till {
 
@@ -27,7 +31,7 @@ store::PathKind TillSystem::pathKind(const QString& path)
     // stat() follows links, as the till's own programs do when they open the path.
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return store::PathKind::Missing;
+        return errno == EACCES ? store::PathKind::Forbidden : store::PathKind::Missing;
     if (S_ISDIR(info.st_mode))
         return store::PathKind::Folder;
     if (S_ISREG(info.st_mode))
@@ -50,8 +54,12 @@ QString TillSystem::certificateStoreName()
 
 std::optional<store::CertificateFacts> TillSystem::findCertificate(const QByteArray& serialBytes)
 {
-    const std::optional<pdv::CertificateDetails> found =
-        pdv::NssCertificateStore(m_certificateFolder).findBySerial(serialBytes);
+    std::optional<pdv::CertificateDetails> found;
+    try {
+        found = pdv::NssCertificateStore(m_certificateFolder).findBySerial(serialBytes);
+    } catch (const pdv::StoreUnreadable& unreadable) {
+        throw store::UnreadableStore(unreadable.message());
+    }
     if (!found)
         return std::nullopt;
     store::CertificateFacts facts;
@@ -75,6 +83,33 @@ QString TillSystem::backofficeFailure(const QString& server, const QString& data
         connection.close();
         return error.message().trimmed().isEmpty() ? QStringLiteral("Erro desconhecido") : error.message();
     }
+}
+
+} // namespace till
+
+namespace till {
+
+std::optional<bool> TillSystem::clockSynchronised()
+{
+    // modes 0 only reads. The kernel clears STA_UNSYNC while a time service
+    // (systemd-timesyncd, chrony, ntpd) disciplines the clock, and sets it
+    // again when none has for a while.
+    timex state{};
+    const int clock = ::adjtimex(&state);
+    if (clock == -1)
+        return std::nullopt;
+    return clock != TIME_ERROR && !(state.status & STA_UNSYNC);
+}
+
+bool TillSystem::forEachName(const QString& folder, const NameVisitor& visit)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    while (const dirent* entry = ::readdir(dir))
+        visit(entry->d_name, std::strlen(entry->d_name));
+    ::closedir(dir);
+    return true;
 }
 
 } // namespace till

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -27,7 +29,17 @@ struct CertificateDetails
     QDateTime notBefore; // UTC
     QDateTime notAfter;  // UTC
     QString commonName;
-    QString cnpj; // 14 digits, from the ICP-Brasil otherName or a CN "NAME:CNPJ"; empty when none
+    QString cnpj; // 14 characters (numeric or alphanumeric), from the ICP-Brasil otherName or a CN
+                  // "NAME:CNPJ"; empty when none
+};
+
+// The store cannot be read at all (missing, no permission, not a store): the
+// message names the user, the folder and the cause. Nothing in it can be
+// looked at, which a check reports as unknown rather than as a fault.
+class StoreUnreadable : public Error
+{
+public:
+    using Error::Error;
 };
 
 // The current user's personal certificate store. On Linux it is the user's NSS

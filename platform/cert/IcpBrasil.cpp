@@ -6,10 +6,13 @@ namespace pdv::icp {
 
 namespace {
 
-bool fourteenDigits(const QString& text)
+// 14 characters of a CNPJ: since IN RFB 2.229/2024 the first 12 may be capital
+// letters (the alphanumeric CNPJ, issued from July 2026), the last 2 are digits.
+// The check digits are the settings checks' business, not the store's.
+bool cnpjShape(const QString& text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{14}$"));
-    return digits.match(text).hasMatch();
+    static const QRegularExpression shape(QStringLiteral("^[0-9A-Z]{12}[0-9]{2}$"));
+    return shape.match(text).hasMatch();
 }
 
 // One DER element at `at`: its tag and content; false when the bytes end early
@@ -50,7 +53,7 @@ QString cnpjFromOtherNameValue(const QByteArray& der)
     if (tag != OctetString && tag != Utf8String && tag != PrintableString && tag != Ia5String)
         return {};
     const QString text = QString::fromLatin1(content).trimmed();
-    return fourteenDigits(text) ? text : QString();
+    return cnpjShape(text) ? text : QString();
 }
 
 QString cnpjFromCommonName(const QString& commonName)
@@ -59,7 +62,7 @@ QString cnpjFromCommonName(const QString& commonName)
     if (colon < 0)
         return {};
     const QString tail = commonName.mid(colon + 1).trimmed();
-    return fourteenDigits(tail) ? tail : QString();
+    return cnpjShape(tail) ? tail : QString();
 }
 
 } // namespace pdv::icp

@@ -20,7 +20,11 @@
 #include <secport.h>
 #pragma pop_macro("slots")
 
+#include <cerrno>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pdv {
 
@@ -36,10 +40,57 @@ QString nssErrorText()
     return QStringLiteral("erro %1 da biblioteca NSS").arg(code);
 }
 
+QString userName()
+{
+    if (const passwd* user = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(user->pw_name);
+    return QStringLiteral("de uid %1").arg(::geteuid());
+}
+
+// "dono caixa, modo 0700": why another user may not read it.
+QString ownerAndMode(const struct stat& info)
+{
+    const passwd* owner = ::getpwuid(info.st_uid);
+    return QStringLiteral("dono %1, modo %2")
+        .arg(owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(info.st_uid))
+        .arg(QString::number(info.st_mode & 07777, 8).rightJustified(4, u'0'));
+}
+
 [[noreturn]] void failToOpen(const QString& folder, const QString& reason)
 {
-    throw Error(QStringLiteral("Não foi possível abrir o repositório de certificados \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(folder), reason));
+    // The user is named: a monitoring agent runs as a user of its own, whose
+    // store is not the one the till's user filled.
+    throw StoreUnreadable(
+        QStringLiteral("Não foi possível abrir o repositório de certificados \"%1\" do usuário %2: %3")
+            .arg(QDir::toNativeSeparators(folder), userName(), reason));
+}
+
+// NSS calls a missing, unreadable or empty folder a corrupt database: say which
+// of these it is before NSS is asked.
+void requireReadable(const QString& where)
+{
+    const QByteArray folder = QFile::encodeName(where);
+    struct stat info;
+    if (::stat(folder.constData(), &info) != 0)
+        failToOpen(where, errno == ENOENT || errno == ENOTDIR
+                              ? QStringLiteral("a pasta não existe")
+                              : QStringLiteral("sem permissão para chegar à pasta (uma pasta acima dela não "
+                                               "deixa este usuário passar)"));
+    if (!S_ISDIR(info.st_mode))
+        failToOpen(where, QStringLiteral("não é uma pasta"));
+    if (::access(folder.constData(), R_OK | X_OK) != 0)
+        failToOpen(where, QStringLiteral("sem permissão de leitura na pasta (%1)").arg(ownerAndMode(info)));
+    // cert9.db and key4.db: the "sql:" database, the only kind opened here.
+    for (const char* file : {"cert9.db", "key4.db"}) {
+        const QByteArray path = folder + '/' + file;
+        struct stat fileInfo;
+        if (::stat(path.constData(), &fileInfo) != 0)
+            failToOpen(where,
+                       QStringLiteral("a pasta não é um banco NSS (não tem %1)").arg(QLatin1String(file)));
+        if (::access(path.constData(), R_OK) != 0)
+            failToOpen(where, QStringLiteral("sem permissão de leitura em %1 (%2)")
+                                  .arg(QLatin1String(file), ownerAndMode(fileInfo)));
+    }
 }
 
 // Keeps NSS open only for the life of one listing. Every certificate reference
@@ -152,11 +203,7 @@ QString NssCertificateStore::folder() const
 QList<StoredCertificate> NssCertificateStore::personalCertificates()
 {
     const QString where = folder();
-    // NSS would report a missing store as a corrupt one; say what is wrong.
-    const QFileInfo info(where);
-    if (!info.isDir())
-        failToOpen(where,
-                   info.exists() ? QStringLiteral("não é uma pasta") : QStringLiteral("a pasta não existe"));
+    requireReadable(where);
 
     NssSession session(where);
     QList<StoredCertificate> found;
@@ -181,10 +228,7 @@ QList<StoredCertificate> NssCertificateStore::personalCertificates()
 std::optional<CertificateDetails> NssCertificateStore::findBySerial(const QByteArray& serialBytes)
 {
     const QString where = folder();
-    const QFileInfo info(where);
-    if (!info.isDir())
-        failToOpen(where,
-                   info.exists() ? QStringLiteral("não é uma pasta") : QStringLiteral("a pasta não existe"));
+    requireReadable(where);
 
     const QByteArray wanted = significant(serialBytes);
     NssSession session(where);

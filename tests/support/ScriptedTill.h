@@ -29,6 +29,7 @@ public:
         facts.notBefore = now().addYears(-1);
         facts.notAfter = now().addYears(1);
         facts.commonName = QStringLiteral("MERCADO BOM PRECO LTDA");
+        facts.cnpj = QStringLiteral("12345678000195");
         return facts;
     }
     QString backofficeFailure(const QString&, const QString&) override
@@ -37,4 +38,6 @@ public:
             ++*backofficeAsked;
         return QStringLiteral("não devia ter sido perguntado");
     }
+    std::optional<bool> clockSynchronised() override { return true; }
+    bool forEachName(const QString&, const NameVisitor&) override { return true; }
 };
