@@ -30,6 +30,8 @@ std::vector<ExitCode> fileCommandExits()
         {ExitError, QStringLiteral("erro; nada foi gravado (também: um sinal antes da gravação)")},
         {ExitWrittenButFailed,
          QStringLiteral("gravado, mas um passo seguinte falhou (a saída, um sinal); diz onde ficou a cópia")},
+        {ExitOutcomeUnknown,
+         QStringLiteral("resultado incerto: o banco não respondeu à confirmação; diz onde ficou a cópia")},
     };
 }
 

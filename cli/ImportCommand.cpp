@@ -5,6 +5,7 @@
 #include "store/BackupCopies.h"
 #include "store/SettingsFile.h"
 #include "store/SettingsImport.h"
+#include "store/WriteJournal.h"
 
 namespace cli {
 
@@ -15,6 +16,9 @@ int runImport(const Invocation& invocation, Context& context)
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
     TerminalDatabase terminal(invocation, context);
+    const store::FileOrigin origin = terminal.origin();
+    store::journal::setSource(QStringLiteral("importar %1").arg(invocation.argument),
+                              QStringLiteral("%1 %2:%3").arg(origin.mode, origin.server, origin.database));
     const QString folder =
         context.setup.copiesFolder.isEmpty() ? store::copiesFolder() : context.setup.copiesFolder;
     QString copy;

@@ -2,6 +2,8 @@
 
 #include "cli/Command.h"
 #include "platform/db/CommitGate.h"
+#include "store/PrivateFile.h"
+#include "store/WriteJournal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,16 @@ QString writtenButMessage(const QString& what, const QString& copy)
     return text;
 }
 
+QString outcomeUnknownMessage(const QString& what, const QString& copy)
+{
+    QString text = QStringLiteral("pdvconfig: resultado incerto: %1\n").arg(what);
+    if (!copy.isEmpty())
+        text += QStringLiteral("pdvconfig: compare o banco com a cópia do que havia antes (importá-la desfaz "
+                               "a gravação): %1\n")
+                    .arg(copy);
+    return text;
+}
+
 QString interruptedMessage(int signal)
 {
     return QStringLiteral("pdvconfig: interrompido pelo sinal %1; uma gravação que não chegou a ser "
@@ -74,12 +86,23 @@ QString interruptedMessage(int signal)
 
 void endOnSignal(int signal)
 {
-    // From here on no commit starts, and one in flight has ended.
-    db::commitgate::close();
+    // From here on no commit starts, and one in flight has ended or hangs.
+    const db::commitgate::Closing gate = db::commitgate::close(db::commitgate::kCommitWaitOnEnd);
     const WriteRecord& record = WriteRecord::instance();
     QString text;
     int exit = ExitError;
-    if (record.written()) {
+    if (gate.commitHangs)
+        store::journal::settle(store::journal::Outcome::Unknown);
+    else if (gate.commits > 0 && record.written())
+        store::journal::settle(store::journal::Outcome::Written); // committed, not yet logged
+    if (gate.commitHangs) {
+        text = outcomeUnknownMessage(
+            QStringLiteral("interrompido pelo sinal %1 enquanto o banco não respondia à confirmação da "
+                           "gravação; não se sabe se ela ficou no banco.")
+                .arg(signalName(signal)),
+            record.copy());
+        exit = ExitOutcomeUnknown;
+    } else if (record.written()) {
         text = writtenButMessage(
             QStringLiteral("interrompido pelo sinal %1 antes do fim do comando.").arg(signalName(signal)),
             record.copy());
@@ -87,6 +110,8 @@ void endOnSignal(int signal)
     } else {
         text = interruptedMessage(signal) + u'\n';
     }
+    // A file half written (an export, a copy) holds secrets: it goes with the process.
+    store::removeUnfinishedFiles();
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     // Not the standard output: the main thread may be stuck writing into a

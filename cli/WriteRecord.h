@@ -36,9 +36,15 @@ private:
 // line of its own: the text for any failure after the write.
 QString writtenButMessage(const QString& what, const QString& copy);
 
+// "pdvconfig: resultado incerto: <what>" and the line that names the copy to
+// compare with: the text for a commit whose outcome is not known.
+QString outcomeUnknownMessage(const QString& what, const QString& copy);
+
 // Ends the process on an end signal, from the thread that reads them: with 3
 // and "gravado, mas ..." when the write is past its commit, otherwise with 2
-// and the note that nothing stayed. A commit in flight is waited for first.
+// and the note that nothing stayed. A commit in flight is waited for first,
+// for db::commitgate::kCommitWaitOnEnd at most; one the database still has not
+// answered by then ends the process with 4, "resultado incerto".
 [[noreturn]] void endOnSignal(int signal);
 
 // The line printed when a signal ends a command before it wrote anything.

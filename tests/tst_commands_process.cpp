@@ -83,6 +83,8 @@ private slots:
     void signalAfterTheCommit();
     void exportIntoANodeNotOurs_data();
     void exportIntoANodeNotOurs();
+    void exportIntoADescriptorOfItsOwn_data();
+    void exportIntoADescriptorOfItsOwn();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {},
@@ -531,6 +533,38 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
     // And the machine's own /dev/null, looked at only, is what it always was.
     QVERIFY(::stat("/dev/null", &info) == 0);
     QVERIFY(S_ISCHR(info.st_mode));
+}
+
+// /dev/fd/N names a descriptor the caller hands over. One the program opened
+// itself (its database socket, its event loop's pipes) is refused, and
+// nothing is written into it.
+void TestCommandsProcess::exportIntoADescriptorOfItsOwn_data()
+{
+    QTest::addColumn<QString>("target");
+    for (int fd = 3; fd <= 9; ++fd)
+        QTest::addRow("/dev/fd/%d", fd) << QStringLiteral("/dev/fd/%1").arg(fd);
+    QTest::newRow("/proc/self/fd/5") << QStringLiteral("/proc/self/fd/5");
+}
+
+void TestCommandsProcess::exportIntoADescriptorOfItsOwn()
+{
+    QFETCH(QString, target);
+    const store::SettingsRow before = SettingsRows::read(m_database);
+    // Started with 0, 1 and 2 only: every other descriptor is the program's.
+    const Run exported = run({"exportar", target}, {}, [] {
+        for (int fd = 3; fd < 1024; ++fd)
+            ::close(fd);
+    });
+    const QString fd = target.section(u'/', -1);
+    QCOMPARE(exported.exit, 2);
+    QCOMPARE(exported.out, QString());
+    QVERIFY2(
+        exported.err.endsWith(
+            QStringLiteral("pdvconfig: Não foi possível gravar %1: o descritor %2 não estava aberto quando o "
+                           "programa começou; só um descritor recebido de quem o chamou pode ser a saída.\n")
+                .arg(target, fd)),
+        qPrintable(exported.err));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
 }
 
 QTEST_GUILESS_MAIN(TestCommandsProcess)
