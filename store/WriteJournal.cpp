@@ -55,14 +55,13 @@ QString userName()
     return QString::number(::geteuid());
 }
 
-// A value that may hold blanks or quotes, quoted so that one entry reads as
-// key=value pairs.
+// A value that may hold blanks, quoted so that one entry reads as key=value
+// pairs; a double quote or a line break inside it would end the pair.
 QString quoted(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    escaped.replace(u'\n', u' ').replace(u'\r', u' ');
-    return u'"' + escaped + u'"';
+    QString inside = text;
+    inside.replace(u'"', u'\'').replace(u'\n', u' ').replace(u'\r', u' ');
+    return u'"' + inside + u'"';
 }
 
 } // namespace

@@ -18,7 +18,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,8 @@ private:
     // wait is over).
     QStringList entriesOf(qint64 pid, int count = 1);
     QString importFile(const QString& name, const QJsonObject& columns);
+    // One entry of the test's own, straight into the logger's socket.
+    bool sendMark();
 
     QString m_program;
     QString m_database;
@@ -61,6 +67,7 @@ private:
     QProcess m_rsyslog;
     QString m_socket;
     bool m_namespace = false;
+    int m_marks = 0; // sent by sendMark()
 };
 
 QProcessEnvironment TestWriteJournal::environment() const
@@ -109,7 +116,7 @@ void TestWriteJournal::initTestCase()
     config.write(QStringLiteral("global(workDirectory=\"%1\")\n"
                                 "module(load=\"imuxsock\" SysSock.Name=\"%2\" SysSock.Unlink=\"on\")\n"
                                 "template(name=\"linha\" type=\"string\" "
-                                "string=\"%programname%|%procid%|%syslogseverity-text%|%msg%\\n\")\n"
+                                "string=\"%programname%|%procid%|%syslogseverity-text%|%msg:2:$%\\n\")\n"
                                 "if $programname == \"pdvconfig\" then {\n"
                                 "  action(type=\"omfile\" file=\"%1/pdvconfig.log\" template=\"linha\")\n"
                                 "}\n")
@@ -165,8 +172,27 @@ QStringList TestWriteJournal::entriesOf(qint64 pid, int count)
                 entries << line;
         return int(entries.size());
     };
-    QTRY_VERIFY_WITH_TIMEOUT(read() >= count, 20000);
+    // The caller compares what came; a short list shows what is missing.
+    (void)QTest::qWaitFor([&] { return read() >= count; }, 20000);
     return entries;
+}
+
+bool TestWriteJournal::sendMark()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(m_socket);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const QByteArray entry = QStringLiteral("<13>pdvconfig[%1]: marca").arg(::getpid()).toUtf8();
+    const bool sent = ::sendto(fd, entry.constData(), size_t(entry.size()), 0,
+                               reinterpret_cast<const sockaddr*>(&address), sizeof address) == entry.size();
+    ::close(fd);
+    if (sent)
+        ++m_marks;
+    return sent;
 }
 
 QString TestWriteJournal::importFile(const QString& name, const QJsonObject& columns)
@@ -197,7 +223,7 @@ void TestWriteJournal::importLeavesOneEntry()
     QCOMPARE(entries.first(),
              QStringLiteral("pdvconfig|%1|notice|resultado=gravado usuario=\"root\" sudo_user=\"tecnico\" "
                             "comando=\"importar %2\" banco=\"Firebird "
-                            "localhost:C:\\\\Vadudidore\\\\PDV\\\\BD\\\\DATPDV.FDB\" "
+                            "localhost:C:\\Vadudidore\\PDV\\BD\\DATPDV.FDB\" "
                             "colunas=\"NFCE_PASTA_PDF,NFCE_TOKEN\" copia=\"%3\"")
                  .arg(imported.pid)
                  .arg(path, copy));
@@ -233,15 +259,13 @@ void TestWriteJournal::readingCommandsLogNothing()
     QFETCH(int, exit);
     const Run result = run(arguments);
     if (exit >= 0)
-        QVERIFY2(result.exit == exit, qPrintable(result.err));
+        QVERIFY2(result.exit == exit, qPrintable(result.out + result.err));
     else
         QVERIFY2(result.exit >= 0, qPrintable(result.err));
-    // An entry of a later process shows that rsyslog has read everything
-    // before it: the C library's syslog() sends in order on one socket type.
-    const Run marker =
-        run({"importar", importFile("marca.json", {{"NFCE_PASTA_PDF", QString::number(result.pid)}})});
-    QCOMPARE(marker.exit, 0);
-    QCOMPARE(entriesOf(marker.pid).size(), 1);
+    // A mark sent after the program ended: once rsyslog has written it, it
+    // has read everything the program sent before on the same socket.
+    QVERIFY(sendMark());
+    QCOMPARE(entriesOf(::getpid(), m_marks).size(), m_marks);
     QCOMPARE(entriesOf(result.pid, 0), QStringList());
 }
 
