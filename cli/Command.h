@@ -22,6 +22,9 @@ enum Exit : int {
     ExitOutcomeUnknown = 4,
 };
 
+// The option that bounds a command's whole run, in seconds.
+inline const QString kTimeLimitOption = QStringLiteral("--tempo-limite");
+
 // An option a command takes: a flag ("--json") or one with a value ("--servidor HOST").
 struct Option
 {

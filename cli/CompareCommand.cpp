@@ -11,6 +11,7 @@ namespace {
 
 int runCompare(const Invocation& invocation, Context& context)
 {
+    startTimeLimit(invocation);
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
     TerminalDatabase terminal(invocation, context);
@@ -33,7 +34,7 @@ Command compareCommand()
         QStringLiteral("ARQUIVO"),
         QStringLiteral("lista as colunas em que o banco difere de ARQUIVO, uma por linha:"),
         {QStringLiteral("COLUNA: valor no banco → valor do arquivo (\"-\" = entrada padrão)")},
-        databaseOptions(),
+        fileCommandOptions(),
         fileCommandExits(),
         runCompare,
     };

@@ -14,6 +14,7 @@ namespace {
 
 int runExport(const Invocation& invocation, Context& context)
 {
+    startTimeLimit(invocation);
     TerminalDatabase terminal(invocation, context);
     const store::SettingsRow stored = terminal.storedRow(QStringLiteral("exportar"));
     const QByteArray contents =
@@ -40,7 +41,7 @@ Command exportCommand()
         QStringLiteral("grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)"),
         {QStringLiteral("um FIFO, um dispositivo ou /dev/fd/N recebe o arquivo como está;"),
          QStringLiteral("um arquivo comum é substituído inteiro, legível só pelo dono")},
-        databaseOptions(),
+        fileCommandOptions(),
         fileCommandExits(),
         runExport,
     };

@@ -1,6 +1,8 @@
 #include "cli/FileCommands.h"
 
 #include "cli/Output.h"
+#include "cli/TerminalDatabase.h"
+#include "cli/WriteRecord.h"
 #include "platform/app/Error.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsFile.h"
@@ -33,6 +35,28 @@ std::vector<ExitCode> fileCommandExits()
         {ExitOutcomeUnknown,
          QStringLiteral("resultado incerto: o banco não respondeu à confirmação; diz onde ficou a cópia")},
     };
+}
+
+std::vector<Option> fileCommandOptions()
+{
+    std::vector<Option> options = databaseOptions();
+    options.push_back({kTimeLimitOption, QStringLiteral("N"),
+                       QStringLiteral("termina o comando em N segundos, o que estiver fazendo")});
+    return options;
+}
+
+void startTimeLimit(const Invocation& invocation)
+{
+    if (!invocation.has(kTimeLimitOption))
+        return;
+    bool ok = false;
+    const int seconds = invocation.value(kTimeLimitOption).toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 86400)
+        throw pdv::Error(
+            QStringLiteral("O tempo-limite é um número inteiro de segundos, de 1 a 86400: %1. Veja "
+                           "pdvconfig --help.")
+                .arg(invocation.value(kTimeLimitOption)));
+    limitTime(seconds);
 }
 
 QByteArray readInput(const QString& path, std::FILE* in)

@@ -13,6 +13,7 @@ namespace {
 
 int runImport(const Invocation& invocation, Context& context)
 {
+    startTimeLimit(invocation);
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
     TerminalDatabase terminal(invocation, context);
@@ -50,7 +51,7 @@ Command importCommand()
         QStringLiteral("grava no banco as colunas de ARQUIVO, depois de guardar uma cópia"),
         {QStringLiteral("do que havia; lista o que mudou, COLUNA: antes → depois"),
          QStringLiteral("(\"-\" = entrada padrão)")},
-        databaseOptions(),
+        fileCommandOptions(),
         fileCommandExits(),
         runImport,
     };

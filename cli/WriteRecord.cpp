@@ -5,9 +5,11 @@
 #include "store/PrivateFile.h"
 #include "store/WriteJournal.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace cli {
 
@@ -84,31 +86,35 @@ QString interruptedMessage(int signal)
         .arg(signalName(signal));
 }
 
-void endOnSignal(int signal)
+namespace {
+
+// Ends the process from a thread of its own; `cause` says why, as the middle
+// of a sentence ("interrompido pelo sinal SIGTERM"), `interrupted` the whole
+// line for a command that had written nothing. A commit in flight is given
+// `commitWait` to be answered.
+[[noreturn]] void endNow(const QString& cause, const QString& interrupted,
+                         std::chrono::milliseconds commitWait)
 {
     // From here on no commit starts, and one in flight has ended or hangs.
-    const db::commitgate::Closing gate = db::commitgate::close(db::commitgate::kCommitWaitOnEnd);
+    const db::commitgate::Closing gate = db::commitgate::close(commitWait);
     const WriteRecord& record = WriteRecord::instance();
     QString text;
     int exit = ExitError;
     if (gate.commitHangs)
         store::journal::settle(store::journal::Outcome::Unknown);
-    else if (gate.commits > 0 && record.written())
+    else if (record.written())
         store::journal::settle(store::journal::Outcome::Written); // committed, not yet logged
     if (gate.commitHangs) {
-        text = outcomeUnknownMessage(
-            QStringLiteral("interrompido pelo sinal %1 enquanto o banco não respondia à confirmação da "
-                           "gravação; não se sabe se ela ficou no banco.")
-                .arg(signalName(signal)),
-            record.copy());
+        text = outcomeUnknownMessage(QStringLiteral("%1 enquanto o banco não respondia à confirmação da "
+                                                    "gravação; não se sabe se ela ficou no banco.")
+                                         .arg(cause),
+                                     record.copy());
         exit = ExitOutcomeUnknown;
     } else if (record.written()) {
-        text = writtenButMessage(
-            QStringLiteral("interrompido pelo sinal %1 antes do fim do comando.").arg(signalName(signal)),
-            record.copy());
+        text = writtenButMessage(QStringLiteral("%1 antes do fim do comando.").arg(cause), record.copy());
         exit = ExitWrittenButFailed;
     } else {
-        text = interruptedMessage(signal) + u'\n';
+        text = interrupted + u'\n';
     }
     // A file half written (an export, a copy) holds secrets: it goes with the process.
     store::removeUnfinishedFiles();
@@ -118,6 +124,33 @@ void endOnSignal(int signal)
     // full pipe, holding that stream.
     std::fflush(stderr);
     std::_Exit(exit);
+}
+
+} // namespace
+
+void endOnSignal(int signal)
+{
+    endNow(QStringLiteral("interrompido pelo sinal %1").arg(signalName(signal)), interruptedMessage(signal),
+           db::commitgate::kCommitWaitOnEnd);
+}
+
+void endOnTimeLimit(int seconds)
+{
+    // The limit bounds the whole command: a commit in flight when it comes
+    // gets no more time, and its outcome is unknown.
+    const QString cause = QStringLiteral("o tempo-limite de %1 s acabou").arg(seconds);
+    endNow(cause,
+           QStringLiteral("pdvconfig: %1; uma gravação que não chegou a ser confirmada não ficou no banco.")
+               .arg(cause),
+           std::chrono::milliseconds(0));
+}
+
+void limitTime(int seconds)
+{
+    std::thread([seconds] {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        endOnTimeLimit(seconds);
+    }).detach();
 }
 
 } // namespace cli

@@ -47,6 +47,15 @@ QString outcomeUnknownMessage(const QString& what, const QString& copy);
 // answered by then ends the process with 4, "resultado incerto".
 [[noreturn]] void endOnSignal(int signal);
 
+// Ends the process when the command's time limit (--tempo-limite) is over,
+// as endOnSignal() does but without waiting for a commit in flight: one not
+// answered by then ends the process with 4, "resultado incerto".
+[[noreturn]] void endOnTimeLimit(int seconds);
+
+// Starts the clock of a command's time limit: endOnTimeLimit(seconds) once
+// they have passed, from a thread of its own.
+void limitTime(int seconds);
+
 // The line printed when a signal ends a command before it wrote anything.
 QString interruptedMessage(int signal);
 

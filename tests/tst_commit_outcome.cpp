@@ -237,13 +237,16 @@ void TestCommitOutcome::refusedSaveFreesTheRow()
 void TestCommitOutcome::hungCommit_data()
 {
     QTest::addColumn<bool>("window");
-    QTest::newRow("importar") << false;
-    QTest::newRow("Salvar in the window") << true;
+    QTest::addColumn<int>("timeLimit"); // 0: ended by SIGTERM
+    QTest::newRow("importar") << false << 0;
+    QTest::newRow("Salvar in the window") << true << 0;
+    QTest::newRow("importar --tempo-limite 6, no signal") << false << 6;
 }
 
 void TestCommitOutcome::hungCommit()
 {
     QFETCH(bool, window);
+    QFETCH(int, timeLimit);
     setMode("espera");
     const store::SettingsRow before = SettingsRows::read(m_database);
     const int copiesBefore = copies().size();
@@ -264,7 +267,10 @@ void TestCommitOutcome::hungCommit()
     } else {
         program.setProcessEnvironment(environment());
         program.setWorkingDirectory(m_home.path());
-        program.start(m_program, {"importar", importFile({{"NFCE_PASTA_PDF", "E:\\incerto"}, {"WEB", 1}})});
+        QStringList arguments{"importar", importFile({{"NFCE_PASTA_PDF", "E:\\incerto"}, {"WEB", 1}})};
+        if (timeLimit)
+            arguments << "--tempo-limite" << QString::number(timeLimit);
+        program.start(m_program, arguments);
     }
     QVERIFY(program.waitForStarted());
     // The commit is on the server, held by its trigger.
@@ -273,13 +279,21 @@ void TestCommitOutcome::hungCommit()
     QCOMPARE(copies().size(), copiesBefore + 1);
     const QString copy = m_home.filePath("dados/pdvconfig/copias/") + copies().last();
 
-    ::kill(pid_t(program.processId()), SIGTERM);
-    // The bound the technician and a service manager are promised.
-    QVERIFY2(program.waitForFinished(5000), "still running 5 s after SIGTERM");
+    if (timeLimit) {
+        // Ended by its own limit, counted from its start.
+        QVERIFY2(program.waitForFinished(timeLimit * 1000), "still running past its time limit");
+    } else {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        // The bound the technician and a service manager are promised.
+        QVERIFY2(program.waitForFinished(5000), "still running 5 s after SIGTERM");
+    }
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     const QString err = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(err.contains(QStringLiteral("pdvconfig: resultado incerto: ")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("não se sabe se ")), qPrintable(err));
+    if (timeLimit)
+        QVERIFY2(err.contains(QStringLiteral("o tempo-limite de %1 s acabou enquanto").arg(timeLimit)),
+                 qPrintable(err));
     QVERIFY2(err.contains(copy + u'\n'), qPrintable(err));
     QCOMPARE(program.exitCode(), 4);
 
