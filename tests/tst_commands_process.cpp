@@ -83,6 +83,8 @@ private slots:
     void signalAfterTheCommit();
     void exportIntoANodeNotOurs_data();
     void exportIntoANodeNotOurs();
+    void signalWhileAFileIsWritten_data();
+    void signalWhileAFileIsWritten();
     void exportIntoADescriptorOfItsOwn_data();
     void exportIntoADescriptorOfItsOwn();
 
@@ -533,6 +535,63 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
     // And the machine's own /dev/null, looked at only, is what it always was.
     QVERIFY(::stat("/dev/null", &info) == 0);
     QVERIFY(S_ISCHR(info.st_mode));
+}
+
+// A file that holds the terminal's secrets is written under a hidden name,
+// mode 0600, then renamed. A signal that ends the program while it writes
+// one removes it: nothing half written stays behind, in the export's folder
+// or the copies'. Each fsync is held for as long as the test wants (strace
+// delays it), so that the signal comes while the hidden file is there.
+void TestCommandsProcess::signalWhileAFileIsWritten_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("exportar into a file") << "exportar";
+    QTest::newRow("importar, the copy before the write") << "importar";
+}
+
+void TestCommandsProcess::signalWhileAFileIsWritten()
+{
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString copiesFolder = m_home.filePath("dados/pdvconfig/copias");
+    QDir().mkpath(copiesFolder);
+    const QString folder = command == QLatin1String("exportar") ? dir.path() : copiesFolder;
+    const QString argument = command == QLatin1String("exportar") ? dir.filePath("saida.json")
+                                                                  : fileSetting(QStringLiteral("H:\\sinal"));
+    const store::SettingsRow before = SettingsRows::read(m_database);
+    const QStringList copiesBefore = copies();
+    const auto hidden = [&] { return QDir(folder).entryList({".*.tmp"}, QDir::Files | QDir::Hidden); };
+
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.setWorkingDirectory(m_home.path());
+    const QString pidFile = dir.filePath("pid");
+    program.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                             "inject=fsync:delay_enter=600000000", "--", "sh", "-c",
+                             "echo $$ > \"$0\" && exec \"$@\"", pidFile, m_program, command, argument});
+    QVERIFY2(program.waitForStarted(), "strace (package strace) did not start");
+    QTRY_COMPARE_WITH_TIMEOUT(hidden().size(), 1, 60000);
+    QFile pid(pidFile);
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const pid_t child = pid_t(pid.readAll().trimmed().toInt());
+    QVERIFY(child > 0);
+    // 0600 from its creation, before a byte is in it.
+    QCOMPARE(modeOf(folder + u'/' + hidden().first()), 0600);
+
+    QCOMPARE(::kill(child, SIGTERM), 0);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(
+        err.contains(QStringLiteral("pdvconfig: interrompido pelo sinal SIGTERM; uma gravação que não chegou "
+                                    "a ser confirmada não ficou no banco.\n")),
+        qPrintable(err));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(hidden(), QStringList());
+    QVERIFY(!QFileInfo::exists(dir.filePath("saida.json")));
+    QCOMPARE(copies(), copiesBefore);
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
 }
 
 // /dev/fd/N names a descriptor the caller hands over. One the program opened
