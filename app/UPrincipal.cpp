@@ -1,6 +1,5 @@
 #include "app/UPrincipal.h"
 
-#include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
 #include "platform/app/ScreenCentre.h"
 #include "platform/app/WaitCursor.h"
@@ -11,6 +10,7 @@
 #include "store/SettingsChecks.h"
 #include "store/SettingsSave.h"
 #include "store/WriteJournal.h"
+#include "ui/BackofficeTest.h"
 #include "ui/CheckFindings.h"
 #include "ui/ControlPlace.h"
 #include "ui/PageRules.h"

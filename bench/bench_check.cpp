@@ -7,7 +7,7 @@
 //   bench_check [--rounds n] [--certificados PASTA] [path of pdvconfig]
 //
 // Goal: the check takes no longer than isql-fb.
-#include "bench/BenchKit.h"
+#include "BenchKit.h"
 #include "store/ConnectionProfiles.h"
 
 #include <QCommandLineParser>

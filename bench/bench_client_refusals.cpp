@@ -1,7 +1,7 @@
 // Prints how long the SQL Server and MySQL clients take to give their answer
 // on this machine: each SQL Server profile refused (no SQL Server Browser), and
 // the back-office connection test's cases against the local MariaDB.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "store/ConnectionProfiles.h"
 

@@ -2,7 +2,7 @@
 // copy of the terminal schema with its sample row: connecting, reading the
 // settings row, the issuer lookup, and reading, editing and posting the whole
 // settings row, with the statements each sends to the server.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 

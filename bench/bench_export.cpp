@@ -7,8 +7,8 @@
 //   bench_export [--rounds n] [path of pdvconfig]
 //
 // Goal: the export takes no longer than isql-fb.
-#include "bench/BenchKit.h"
-#include "platform/app/Error.h"
+#include "BenchKit.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "store/ConnectionProfiles.h"
 

@@ -14,10 +14,10 @@
 //
 // Saving writes the row back unchanged in content.
 #include "app/UPrincipal.h"
-#include "bench/BenchKit.h"
+#include "BenchKit.h"
+#include "core/Error.h"
 #include "platform/app/Application.h"
 #include "platform/app/Dialogs.h"
-#include "platform/app/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Driver.h"
 #include "store/ConnectionProfiles.h"

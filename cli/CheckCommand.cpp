@@ -6,7 +6,7 @@
 #include "cli/Command.h"
 #include "cli/Context.h"
 #include "cli/TerminalDatabase.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
 #include "store/SettingsRow.h"

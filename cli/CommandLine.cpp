@@ -2,7 +2,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/Version.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/CommitErrors.h"
 
 namespace cli {

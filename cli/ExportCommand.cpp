@@ -3,7 +3,7 @@
 #include "cli/ExportTarget.h"
 #include "cli/FileCommands.h"
 #include "cli/TerminalDatabase.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/SettingsFile.h"
 #include "store/SettingsRow.h"
 #include "store/SettingsSave.h"

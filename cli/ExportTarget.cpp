@@ -1,7 +1,7 @@
 #include "cli/ExportTarget.h"
 
 #include "cli/Output.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/PrivateFile.h"
 
 #include <QDir>

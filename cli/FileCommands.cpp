@@ -3,7 +3,7 @@
 #include "cli/Output.h"
 #include "cli/TerminalDatabase.h"
 #include "cli/WriteRecord.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsFile.h"
 

@@ -1,7 +1,7 @@
 #include "cli/TerminalDatabase.h"
 
 #include "cli/Context.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/SettingsSave.h"
 
 namespace cli {

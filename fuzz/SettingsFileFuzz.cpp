@@ -1,7 +1,7 @@
 // libFuzzer target for the settings-file reader: any bytes, read as a file
 // that importar or comparar was given. A file may be refused with a message,
 // never crash, leak or hit undefined behaviour (built with ASan and UBSan).
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/SettingsFile.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "store/BackupCopies.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsRow.h"
 

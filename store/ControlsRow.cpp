@@ -1,6 +1,6 @@
 #include "store/ControlsRow.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/SettingsCatalogue.h"
 
 namespace store {

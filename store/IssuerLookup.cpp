@@ -1,6 +1,6 @@
 #include "store/IssuerLookup.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Query.h"
 #include "store/SettingsChecks.h"
 

@@ -1,6 +1,6 @@
 #include "store/JsonText.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <QHash>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "store/PrivateFile.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

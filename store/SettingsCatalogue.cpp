@@ -1,6 +1,6 @@
 #include "store/SettingsCatalogue.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 namespace store {
 

@@ -1,6 +1,6 @@
 #include "store/SettingsChecks.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/CheckValues.h"
 #include "store/SettingsRow.h"
 #include "store/TillEnvironment.h"

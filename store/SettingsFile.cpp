@@ -1,6 +1,6 @@
 #include "store/SettingsFile.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "store/ConnectionChain.h"
 #include "store/SettingsCatalogue.h"

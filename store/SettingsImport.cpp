@@ -1,6 +1,6 @@
 #include "store/SettingsImport.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Decimals.h"
 #include "platform/db/FirebirdCharsets.h"
 #include "platform/db/Query.h"

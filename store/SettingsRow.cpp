@@ -1,6 +1,6 @@
 #include "store/SettingsRow.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/ValueConvert.h"
 

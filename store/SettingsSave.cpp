@@ -1,6 +1,6 @@
 #include "store/SettingsSave.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "store/ConnectionChain.h"

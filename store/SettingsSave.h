@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/SettingsRow.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "store/TerminalReach.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 
 namespace store {

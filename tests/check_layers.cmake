@@ -1,47 +1,95 @@
-# Fails when a source file includes a header of a layer it must not see. The
-# libraries already keep widgets out of the store at link time; this keeps the
-# project's own headers in their layers too.
-#   cmake -DSOURCE_DIR=<root> -P check_layers.cmake
+# The layers as CODING_GUIDELINES.md draws them are the layers the build carries:
+# the same libraries, each publishing the same folders and linking the same
+# libraries, and none reaching, through its links, what its "Never" cell names.
+#   cmake -DSOURCE_DIR=<root> -DGRAPH=<build>/layers/graph.txt -P check_layers.cmake
+cmake_minimum_required(VERSION 3.21)
 
-# folder glob -> regular expression of the project headers it may include
-set(rules
-  "platform/db|^(platform/db/|platform/app/Error\\.h$)"
-  "store|^(store/|platform/db/|platform/app/Error\\.h$)"
-  "cli|^(cli/|store/|till/|platform/db/|platform/app/Error\\.h$)"
-  "platform/app|^platform/app/"
-  "platform/widgets|^platform/(app|widgets)/"
-  "platform/dialogs|^platform/(app|widgets|dialogs|cert)/"
-  "platform/cert|^(platform/cert/|platform/app/Error\\.h$)"
-  "till|^(till/|store/|platform/(db|cert)/|platform/app/Error\\.h$|backoffice/BackofficeAccount\\.h$)"
-  "backoffice|^(backoffice/|platform/)"
-  "controls|^(controls/|platform/)"
-  "ui|^(ui/|controls/|store/|platform/)"
-)
+# Backticked items of a table cell, without a folder's trailing slash.
+function(ticked cell out)
+  string(REGEX MATCHALL "`[^`]+`" items "${cell}")
+  set(result "")
+  foreach(item ${items})
+    string(REGEX REPLACE "^`(.*)`$" "\\1" item "${item}")
+    string(REGEX REPLACE "/$" "" item "${item}")
+    list(APPEND result "${item}")
+  endforeach()
+  list(SORT result)
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 
 set(failures "")
-foreach(rule ${rules})
-  string(REPLACE "|" ";" parts "${rule}")
-  list(GET parts 0 folder)
-  list(SUBLIST parts 1 -1 allowed_parts)
-  string(JOIN "|" allowed ${allowed_parts})
-  file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
-  # A folder renamed or emptied would otherwise pass unchecked.
-  if(NOT sources)
-    string(APPEND failures "  ${folder}/ holds no .h or .cpp file: the rule checks nothing\n")
+
+file(STRINGS ${GRAPH} graph_lines)
+set(built "")
+foreach(line ${graph_lines})
+  string(REPLACE "|" ";" parts "${line}")
+  list(GET parts 0 name)
+  list(GET parts 1 folders)
+  list(GET parts 2 links)
+  string(REPLACE "," ";" folders "${folders}")
+  string(REPLACE "," ";" links "${links}")
+  list(SORT folders)
+  list(SORT links)
+  list(APPEND built ${name})
+  set(built_folders_${name} "${folders}")
+  set(built_links_${name} "${links}")
+endforeach()
+
+file(STRINGS ${SOURCE_DIR}/CODING_GUIDELINES.md rows ENCODING UTF-8 REGEX "^\\| `pdv_")
+set(drawn "")
+foreach(row ${rows})
+  # Cells: | library | folders | links | never |
+  string(REGEX REPLACE "^\\|(.*)\\|$" "\\1" row "${row}")
+  string(REPLACE "|" ";" cells "${row}")
+  list(GET cells 0 name_cell)
+  list(GET cells 1 folders_cell)
+  list(GET cells 2 links_cell)
+  list(GET cells 3 never_cell)
+  ticked("${name_cell}" name)
+  ticked("${folders_cell}" folders)
+  ticked("${links_cell}" links)
+  ticked("${never_cell}" never)
+  list(APPEND drawn ${name})
+  set(never_${name} "${never}")
+  if(NOT name IN_LIST built)
+    string(APPEND failures "  ${name}: in CODING_GUIDELINES.md, not in the build\n")
+    continue()
   endif()
-  foreach(source ${sources})
-    file(STRINGS ${source} includes REGEX "^#include \"")
-    foreach(line ${includes})
-      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
-      if(NOT header MATCHES "${allowed}")
-        file(RELATIVE_PATH relative ${SOURCE_DIR} ${source})
-        string(APPEND failures "  ${relative} includes ${header}\n")
-      endif()
-    endforeach()
+  if(NOT folders STREQUAL built_folders_${name})
+    string(APPEND failures "  ${name}: the guide says folders [${folders}], the build [${built_folders_${name}}]\n")
+  endif()
+  if(NOT links STREQUAL built_links_${name})
+    string(APPEND failures "  ${name}: the guide says links [${links}], the build [${built_links_${name}}]\n")
+  endif()
+endforeach()
+foreach(name ${built})
+  if(NOT name IN_LIST drawn)
+    string(APPEND failures "  ${name}: in the build, missing from CODING_GUIDELINES.md\n")
+  endif()
+endforeach()
+
+# What each library reaches through its links, itself included.
+foreach(name ${built})
+  set(reached "")
+  set(pending ${name})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST reached)
+      continue()
+    endif()
+    list(APPEND reached ${current})
+    if(current IN_LIST built)
+      list(APPEND pending ${built_links_${current}})
+    endif()
+  endwhile()
+  foreach(forbidden ${never_${name}})
+    if(forbidden IN_LIST reached)
+      string(APPEND failures "  ${name} reaches ${forbidden}, which it must never link\n")
+    endif()
   endforeach()
 endforeach()
 
 if(failures)
-  message(FATAL_ERROR "The layers are not kept:\n${failures}")
+  message(FATAL_ERROR "The layers of the build and of CODING_GUIDELINES.md differ:\n${failures}")
 endif()
-message(STATUS "Every include stays within its layer.")
+message(STATUS "The build carries the layers CODING_GUIDELINES.md draws.")

@@ -2,11 +2,11 @@
 // loopback with the fixed account: the message the technician sees, the
 // parameter lines sent, and the state the connection is left in.
 #include "app/UPrincipal.h"
-#include "backoffice/BackofficeTest.h"
 #include "platform/app/Application.h"
 #include "platform/db/Connection.h"
 #include "support/FakeDialogs.h"
 #include "support/MariaDbTestDb.h"
+#include "ui/BackofficeTest.h"
 
 #include <QtTest>
 

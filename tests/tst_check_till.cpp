@@ -3,7 +3,7 @@
 // store, folders, files and devices of this machine, table `emitente` with
 // and without a `cnpj` column on the real Firebird server, and the back office
 // on the real MariaDB server.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "store/CheckValues.h"

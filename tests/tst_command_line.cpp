@@ -5,7 +5,7 @@
 // table. Every refusal is our own Portuguese, ending with the pointer to --help.
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <QtTest>
 

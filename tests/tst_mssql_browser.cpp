@@ -1,7 +1,7 @@
 // Finding a named SQL Server instance's TCP port through the SQL Server
 // Browser: the request, the reading of answers, and what the technician's
 // machine answers when there is no browser at all.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/SqlServerBrowser.h"
 #include "support/DbErrors.h"
 #include "support/FakeSqlServer.h"

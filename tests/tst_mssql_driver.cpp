@@ -3,7 +3,7 @@
 // browser), or with a browser whose instance port hangs up on FreeTDS. Then,
 // from columns as QODBC describes SQL Server's types: the text a CHAR gives,
 // the statement that writes a row back, and which errors are lock conflicts.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MssqlDriver.h"
 #include "store/ConnectionChain.h"

@@ -1,7 +1,7 @@
 // The Qt Sql layer under the "MYSQL" and "MSSQL" clients, against the real
 // MariaDB on loopback: what a select gives (exact decimals, accents, long
 // texts, NULLs), named parameters, and how a row is written back.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/CommitErrors.h"
 #include "platform/db/CommitGate.h"
 #include "platform/db/Connection.h"

@@ -1,8 +1,8 @@
 // The folder picker with the program's real folder dialog, driven on the
 // offscreen platform as a technician would use it.
 #include "controls/UNovosComponentes.h"
+#include "core/Error.h"
 #include "platform/app/Application.h"
-#include "platform/app/Error.h"
 #include "platform/dialogs/FolderDialog.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "support/ModalScript.h"

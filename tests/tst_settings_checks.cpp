@@ -1,7 +1,7 @@
 // The table of checks on a fake till: one case per row of checkCases_data, each
 // a till that sells (NFC-e mode, every folder, device and certificate in place)
 // with the changes the case names, and the findings it must give, no more.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/CheckValues.h"
 #include "store/ControlsRow.h"
 #include "store/SettingsChecks.h"

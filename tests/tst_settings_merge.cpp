@@ -1,6 +1,6 @@
 // Saving the settings row as data, with no window and no server: which columns
 // a save writes when another program wrote the row after it was loaded.
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "store/ConnectionChain.h"

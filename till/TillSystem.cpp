@@ -1,7 +1,7 @@
 #include "till/TillSystem.h"
 
 #include "backoffice/BackofficeAccount.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/cert/NssCertificateStore.h"
 #include "platform/db/Connection.h"
 

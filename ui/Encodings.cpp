@@ -2,7 +2,7 @@
 
 #include "controls/UNovosComponentes.h"
 #include "controls/WholeText.h"
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TCheckListBox.h"
 #include "platform/widgets/TRadioGroup.h"

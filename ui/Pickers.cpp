@@ -1,8 +1,8 @@
 #include "ui/Pickers.h"
 
 #include "controls/WholeText.h"
+#include "core/Error.h"
 #include "platform/app/Dialogs.h"
-#include "platform/app/Error.h"
 #include "platform/dialogs/CertificateSelector.h"
 #include "platform/dialogs/TOpenDialog.h"
 

@@ -1,6 +1,6 @@
 #include "ui/SettingsBinding.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "store/SettingsCatalogue.h"
 #include "store/SettingsRow.h"
 #include "ui/Encodings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
 #include "platform/app/Dialogs.h"
-#include "platform/app/Error.h"
 
 #include <QString>
 #include <utility>

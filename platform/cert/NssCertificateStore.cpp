@@ -1,6 +1,6 @@
 #include "platform/cert/NssCertificateStore.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/cert/IcpBrasil.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "platform/db/Connection.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/ParamList.h"
 
 namespace db {

@@ -1,4 +1,4 @@
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Driver.h"
 #include "platform/db/FirebirdDriver.h"
 #include "platform/db/MssqlDriver.h"

@@ -1,7 +1,7 @@
 #include "platform/db/FirebirdDriver.h"
 #include "platform/db/ParamList.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/CommitErrors.h"
 #include "platform/db/CommitGate.h"
 #include "platform/db/DbMessages.h"

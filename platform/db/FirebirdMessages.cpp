@@ -1,6 +1,6 @@
 #include "platform/db/FirebirdMessages.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/Decimals.h"
 #include "platform/db/FirebirdCharsets.h"
 #include "platform/db/ValueConvert.h"

@@ -1,6 +1,6 @@
 #include "platform/db/QtSqlDriver.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/CommitErrors.h"
 #include "platform/db/CommitGate.h"
 #include "platform/db/DbMessages.h"

@@ -1,6 +1,6 @@
 #include "platform/db/SqlServerBrowser.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <QDeadlineTimer>
 #include <QStringList>

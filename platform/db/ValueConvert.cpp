@@ -1,6 +1,6 @@
 #include "platform/db/ValueConvert.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/DbMessages.h"
 #include "platform/db/Decimals.h"
 #include "platform/db/Win1252.h"

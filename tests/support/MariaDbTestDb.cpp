@@ -1,6 +1,6 @@
 #include "support/MariaDbTestDb.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

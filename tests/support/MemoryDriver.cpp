@@ -1,6 +1,6 @@
 #include "support/MemoryDriver.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 
 #include <optional>
 #include <utility>

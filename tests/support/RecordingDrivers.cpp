@@ -1,6 +1,6 @@
 #include "support/RecordingDrivers.h"
 
-#include "platform/app/Error.h"
+#include "core/Error.h"
 #include "platform/db/ParamList.h"
 #include "support/FirebirdTestDb.h"
 

@@ -1,7 +1,7 @@
-#include "backoffice/BackofficeTest.h"
+#include "ui/BackofficeTest.h"
 
+#include "core/Error.h"
 #include "platform/app/Dialogs.h"
-#include "platform/app/Error.h"
 #include "platform/app/WaitCursor.h"
 #include "platform/db/Connection.h"
 

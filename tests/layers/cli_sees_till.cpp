@@ -1,0 +1,4 @@
+// Builds: the commands link the store and the till.
+#include "cli/Command.h"
+#include "store/SettingsChecks.h"
+#include "till/TillSystem.h"
