@@ -12,7 +12,7 @@ packages=(
   libnss3-dev libnss3-tools
   shellcheck mandoc
   xvfb xauth openbox imagemagick x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
-  rsyslog strace
+  rsyslog
   clang libclang-rt-14-dev
 )
 

@@ -540,8 +540,8 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
 // A file that holds the terminal's secrets is written under a hidden name,
 // mode 0600, then renamed. A signal that ends the program while it writes
 // one removes it: nothing half written stays behind, in the export's folder
-// or the copies'. Each fsync is held for as long as the test wants (strace
-// delays it), so that the signal comes while the hidden file is there.
+// or the copies'. The hidden file's fsync never returns here (a library
+// preloaded into the program), so that the signal comes while it is there.
 void TestCommandsProcess::signalWhileAFileIsWritten_data()
 {
     QTest::addColumn<QString>("command");
@@ -564,19 +564,16 @@ void TestCommandsProcess::signalWhileAFileIsWritten()
     const auto hidden = [&] { return QDir(folder).entryList({".*.tmp"}, QDir::Files | QDir::Hidden); };
 
     QProcess program;
-    program.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    env.insert("LD_PRELOAD",
+               qEnvironmentVariable("PDV_BUILD_DIR") + QStringLiteral("/tests/libpdvholdfsync.so"));
+    program.setProcessEnvironment(env);
     program.setWorkingDirectory(m_home.path());
-    const QString pidFile = dir.filePath("pid");
-    program.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-                             "inject=fsync:delay_enter=600000000", "--", "sh", "-c",
-                             "echo $$ > \"$0\" && exec \"$@\"", pidFile, m_program, command, argument});
-    QVERIFY2(program.waitForStarted(), "strace (package strace) did not start");
+    program.start(m_program, {command, argument});
+    QVERIFY(program.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(hidden().size(), 1, 60000);
-    QFile pid(pidFile);
-    QVERIFY(pid.open(QIODevice::ReadOnly));
-    const pid_t child = pid_t(pid.readAll().trimmed().toInt());
-    QVERIFY(child > 0);
-    // 0600 from its creation, before a byte is in it.
+    const pid_t child = pid_t(program.processId());
+    // 0600 from its creation.
     QCOMPARE(modeOf(folder + u'/' + hidden().first()), 0600);
 
     QCOMPARE(::kill(child, SIGTERM), 0);
