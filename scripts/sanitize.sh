@@ -16,13 +16,14 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # The unit tests, and the database tests that need no display.
 cd build-asan
 mapfile -t targets < <(ctest -N -L 'unit|db' -LE gui | sed -n 's/^ *Test *#[0-9]*: \(tst_[a-z_0-9]*\)$/\1/p')
-cmake --build . -j"$(nproc)" --target pdvconfig fuzz_settings_file "${targets[@]}"
+cmake --build . -j"$(nproc)" --target pdvconfig pdvholdfsync fuzz_settings_file "${targets[@]}"
 
 # Qt and the Firebird client keep some memory for the life of the process on
 # purpose; leaks are not what this run looks for. Everything else aborts.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --output-on-failure -L 'unit|db' -LE gui
+# The test programs only: the layer probes match gcc's wording of a missing header.
+ctest --output-on-failure -L 'unit|db' -LE gui -R '^tst_'
 
 # The fuzzer writes what it finds into the working copy of the corpus; the
 # seeds themselves stay as committed.
