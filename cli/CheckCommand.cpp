@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "cli/Context.h"
 #include "cli/TerminalDatabase.h"
+#include "cli/TillFacts.h"
 #include "core/Error.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
@@ -135,7 +136,8 @@ void printText(Output& out, CheckExit exit, const store::CheckReport& report)
         out.print(QStringLiteral("%1 %2: %3\n").arg(severityLabel(f.severity), named(f), f.message));
 }
 
-void printJson(Output& out, CheckExit exit, const store::CheckReport& report, const QString& error)
+void printJson(Output& out, CheckExit exit, const store::CheckReport& report, const QString& error,
+               const QJsonObject& till = tillFacts(nullptr, nullptr, nullptr))
 {
     QJsonArray findings;
     for (const store::Finding& f : report.findings)
@@ -149,6 +151,7 @@ void printJson(Output& out, CheckExit exit, const store::CheckReport& report, co
         object.insert(QStringLiteral("certificado_dias"), *report.certificateDaysLeft);
     if (!error.isEmpty())
         object.insert(QStringLiteral("erro"), error);
+    object.insert(QStringLiteral("caixa"), till); // for pdvconfig frota
     out.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -163,7 +166,7 @@ int reportUnknown(bool json, const QString& error, Context& context)
     return CheckUnknown;
 }
 
-store::CheckReport checkTerminal(const Invocation& invocation, Context& context)
+store::CheckReport checkTerminal(const Invocation& invocation, Context& context, QJsonObject& facts)
 {
     // A monitoring system reads the first line, often with the standard error
     // merged in: nothing may come before it.
@@ -180,7 +183,9 @@ store::CheckReport checkTerminal(const Invocation& invocation, Context& context)
     till::TillSystem till(invocation.value(kCertificates));
     store::CheckOptions options;
     options.network = !invocation.has(kOffline);
-    return store::checkSettings(stored, issuer, till, options);
+    store::CheckReport report = store::checkSettings(stored, issuer, till, options);
+    facts = tillFacts(&stored, &issuer, &report);
+    return report;
 }
 
 int runCheck(const Invocation& invocation, Context& context)
@@ -190,14 +195,15 @@ int runCheck(const Invocation& invocation, Context& context)
         return reportUnknown(
             json, QStringLiteral("A pasta de --certificados está vazia. Veja pdvconfig --help."), context);
     store::CheckReport report;
+    QJsonObject facts;
     try {
-        report = checkTerminal(invocation, context);
+        report = checkTerminal(invocation, context, facts);
     } catch (const std::exception& e) {
         return reportUnknown(json, QString::fromUtf8(e.what()), context);
     }
     const CheckExit exit = exitOf(report);
     if (json)
-        printJson(context.out, exit, report, QString());
+        printJson(context.out, exit, report, QString(), facts);
     else
         printText(context.out, exit, report);
     return exit;

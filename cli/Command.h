@@ -28,9 +28,11 @@ inline const QString kTimeLimitOption = QStringLiteral("--tempo-limite");
 // An option a command takes: a flag ("--json") or one with a value ("--servidor HOST").
 struct Option
 {
-    QString name;      // with its dashes: "--servidor"
-    QString valueName; // "HOST"; empty for a flag
-    QString help;      // one line
+    QString name;            // with its dashes: "--servidor"
+    QString valueName;       // "HOST"; empty for a flag
+    QString help;            // one line
+    bool repeatable = false; // "--definir A=1 --definir B=2"
+    QString shortName = {};  // "-q"
 };
 
 // One line of a command's exit codes in the help.
@@ -48,7 +50,8 @@ struct Invocation
 {
     const Command* command = nullptr;
     QString argument;
-    QHash<QString, QString> options; // name -> value; a flag given maps to ""
+    QHash<QString, QString> options;      // name -> value (the last); a flag given maps to ""
+    QHash<QString, QStringList> repeated; // a repeatable option's values, in the order given
     bool help = false;
     bool version = false;
 
@@ -57,6 +60,7 @@ struct Invocation
     {
         return options.value(option, fallback);
     }
+    QStringList values(const QString& option) const { return repeated.value(option); }
 };
 
 // A row of the program's table of commands: everything the parser, the help

@@ -28,7 +28,7 @@ QString listed(const QStringList& names)
 const Option* findOption(const std::vector<Option>& options, const QString& name)
 {
     for (const Option& option : options) {
-        if (option.name == name)
+        if (option.name == name || (!option.shortName.isEmpty() && option.shortName == name))
             return &option;
     }
     return nullptr;
@@ -42,6 +42,19 @@ const Option* findAnyOption(const std::vector<Command>& table, const QString& na
             return option;
     }
     return nullptr;
+}
+
+bool sameOption(const std::vector<Option>& options, const Option& option)
+{
+    const Option* found = findOption(options, option.name);
+    return found && found->help == option.help;
+}
+
+// "--silencioso (-q)", or the long name alone.
+QString optionNames(const Option& option)
+{
+    return option.shortName.isEmpty() ? option.name
+                                      : QStringLiteral("%1 (%2)").arg(option.name, option.shortName);
 }
 
 const Command* commandNamed(const std::vector<Command>& table, const QString& name)
@@ -108,7 +121,7 @@ bool isCommandLine(const QStringList& arguments)
         return false;
     const QString& first = arguments.first();
     return !first.startsWith(u'-') || first.startsWith(QLatin1String("--")) || first == QLatin1String("-h") ||
-           first == QLatin1String("-");
+           first == QLatin1String("-q") || first == QLatin1String("-");
 }
 
 Invocation parseCommandLine(const QStringList& arguments, const std::vector<Command>& table)
@@ -140,18 +153,18 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
             invocation.version = true;
             continue;
         }
-        const qsizetype equals = argument.indexOf(u'=');
-        const QString name =
-            argument.startsWith(QLatin1String("--")) && equals > 0 ? argument.left(equals) : argument;
-        const Option* option =
-            invocation.command ? findOption(invocation.command->options, name) : findAnyOption(table, name);
+        const qsizetype equals = argument.startsWith(QLatin1String("--")) ? argument.indexOf(u'=') : -1;
+        const QString written = equals > 0 ? argument.left(equals) : argument;
+        const Option* option = invocation.command ? findOption(invocation.command->options, written)
+                                                  : findAnyOption(table, written);
+        const QString name = option ? option->name : written;
         if (!option) {
             if (invocation.command && findAnyOption(table, name))
                 usageError(
                     QStringLiteral("A opção %1 não vale para %2.").arg(name, invocation.command->name));
             usageError(QStringLiteral("Opção desconhecida: %1.").arg(name));
         }
-        if (invocation.options.contains(name))
+        if (invocation.options.contains(name) && !option->repeatable)
             usageError(QStringLiteral("A opção %1 aparece mais de uma vez.").arg(name));
         QString value;
         if (option->valueName.isEmpty()) {
@@ -165,6 +178,8 @@ Invocation parseCommandLine(const QStringList& arguments, const std::vector<Comm
             value = arguments[i];
         }
         invocation.options.insert(name, value);
+        if (option->repeatable)
+            invocation.repeated[name] << value;
         given << name;
     }
     if (invocation.help || invocation.version)
@@ -194,12 +209,13 @@ QString helpText(const std::vector<Command>& table)
     for (const Command& command : table) {
         width = std::max(width, entry(command.name, command.argument).size());
         for (const Option& option : command.options) {
-            if (!findOption(options, option.name))
+            // An option two commands take with two meanings gets a line each.
+            if (!sameOption(options, option))
                 options.push_back(option);
         }
     }
     for (const Option& option : options)
-        width = std::max(width, entry(option.name, option.valueName).size());
+        width = std::max(width, entry(optionNames(option), option.valueName).size());
     width += 3;
 
     QString text = QStringLiteral("Uso: pdvconfig [COMANDO [ARGUMENTO]] [OPÇÕES]\n"
@@ -217,10 +233,10 @@ QString helpText(const std::vector<Command>& table)
     for (const Option& option : options) {
         QStringList takers;
         for (const Command& command : table) {
-            if (findOption(command.options, option.name))
+            if (sameOption(command.options, option))
                 takers << command.name;
         }
-        QString line = padded(entry(option.name, option.valueName), width) + option.help;
+        QString line = padded(entry(optionNames(option), option.valueName), width) + option.help;
         if (takers.size() < qsizetype(table.size()))
             line += QStringLiteral(" (só em %1)").arg(listed(takers));
         text += line + u'\n';

@@ -7,14 +7,13 @@ Command exportCommand();
 Command compareCommand();
 Command importCommand();
 Command checkCommand();
+Command columnsCommand();
+Command fleetCommand();
 
 const std::vector<Command>& commandTable()
 {
     static const std::vector<Command> table = {
-        exportCommand(),
-        compareCommand(),
-        importCommand(),
-        checkCommand(),
+        exportCommand(), compareCommand(), importCommand(), checkCommand(), fleetCommand(), columnsCommand(),
     };
     return table;
 }

@@ -14,9 +14,13 @@ int runCompare(const Invocation& invocation, Context& context)
     startTimeLimit(invocation);
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
+    importOptions(invocation, {}); // a wrong --definir stops before the database is reached
     TerminalDatabase terminal(invocation, context);
-    const std::vector<store::ColumnChange> changes =
-        store::compareSettings(terminal.row(), terminal.mode(), file);
+    const store::ImportPlan plan = store::compareSettings(terminal.row(), terminal.mode(), file,
+                                                          importOptions(invocation, terminal.origin()));
+    const std::vector<store::ColumnChange>& changes = plan.changes;
+    for (const QString& note : plan.notes)
+        context.out.print(note + u'\n');
     if (changes.empty()) {
         context.out.print(QStringLiteral("Nenhuma diferença: o banco tem os valores do arquivo.\n"));
         return ExitSuccess;
@@ -34,7 +38,7 @@ Command compareCommand()
         QStringLiteral("ARQUIVO"),
         QStringLiteral("lista as colunas em que o banco difere de ARQUIVO, uma por linha:"),
         {QStringLiteral("COLUNA: valor no banco → valor do arquivo (\"-\" = entrada padrão)")},
-        fileCommandOptions(),
+        fileCommandOptions({defineOption()}),
         fileCommandExits(),
         runCompare,
     };

@@ -12,13 +12,19 @@ namespace cli {
 
 namespace {
 
+const QString kTemplate = QStringLiteral("--modelo");
+
 int runExport(const Invocation& invocation, Context& context)
 {
     startTimeLimit(invocation);
-    TerminalDatabase terminal(invocation, context);
+    const bool quiet = isQuiet(invocation);
+    TerminalDatabase terminal(invocation, context,
+                              quiet ? TerminalDatabase::Announce::Quietly
+                                    : TerminalDatabase::Announce::OnStandardError);
     const store::SettingsRow stored = terminal.storedRow(QStringLiteral("exportar"));
-    const QByteArray contents =
-        store::writeSettingsFile(stored, terminal.origin(), QDateTime::currentDateTime());
+    const QByteArray contents = store::writeSettingsFile(
+        stored, terminal.origin(), QDateTime::currentDateTime(),
+        invocation.has(kTemplate) ? store::FileKind::Template : store::FileKind::WholeRow);
     if (invocation.argument == QLatin1String("-")) {
         context.out.write(contents);
         return ExitSuccess;
@@ -27,7 +33,8 @@ int runExport(const Invocation& invocation, Context& context)
     if (target == ExportTarget::StandardOutput)
         return ExitSuccess;
     context.record.markWritten();
-    context.out.print(QStringLiteral("Parâmetros exportados para %1.\n").arg(invocation.argument));
+    if (!quiet)
+        context.out.print(QStringLiteral("Parâmetros exportados para %1.\n").arg(invocation.argument));
     return ExitSuccess;
 }
 
@@ -41,7 +48,11 @@ Command exportCommand()
         QStringLiteral("grava os parâmetros do terminal em ARQUIVO (\"-\" = saída padrão)"),
         {QStringLiteral("um FIFO, um dispositivo ou /dev/fd/N recebe o arquivo como está;"),
          QStringLiteral("um arquivo comum é substituído inteiro, legível só pelo dono")},
-        fileCommandOptions(),
+        fileCommandOptions(
+            {{kTemplate,
+              {},
+              QStringLiteral("um modelo: sem as colunas de cada caixa (número, série, aparelhos)")},
+             quietOption()}),
         fileCommandExits(),
         runExport,
     };

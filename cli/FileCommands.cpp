@@ -24,6 +24,48 @@ QString shown(const QString& column, const db::Value& value)
 
 } // namespace
 
+std::vector<Option> fileCommandOptions(std::vector<Option> own)
+{
+    for (Option& option : databaseOptions())
+        own.push_back(std::move(option));
+    own.push_back({kTimeLimitOption, QStringLiteral("N"),
+                   QStringLiteral("termina o comando em N segundos, o que estiver fazendo")});
+    return own;
+}
+
+Option defineOption()
+{
+    return {
+        QStringLiteral("--definir"), QStringLiteral("COLUNA=VALOR"),
+        QStringLiteral("o valor deste caixa por cima do arquivo, conferido como o do arquivo (repetível)"),
+        true};
+}
+
+Option quietOption()
+{
+    return {QStringLiteral("--silencioso"), {}, QStringLiteral("só os erros"), false, QStringLiteral("-q")};
+}
+
+bool isQuiet(const Invocation& invocation)
+{
+    return invocation.has(quietOption().name);
+}
+
+store::ImportOptions importOptions(const Invocation& invocation, const store::FileOrigin& target)
+{
+    store::ImportOptions options;
+    options.target = target;
+    for (const QString& assignment : invocation.values(defineOption().name)) {
+        store::Definition definition = store::parseDefinition(assignment);
+        for (store::Definition& earlier : options.definitions)
+            if (earlier.column == definition.column)
+                throw pdv::Error(QStringLiteral("Coluna %1: definida mais de uma vez (também como %2).")
+                                     .arg(definition.name, earlier.name));
+        options.definitions.push_back(definition);
+    }
+    return options;
+}
+
 std::vector<ExitCode> fileCommandExits()
 {
     return {
@@ -35,14 +77,6 @@ std::vector<ExitCode> fileCommandExits()
         {ExitOutcomeUnknown,
          QStringLiteral("resultado incerto: o banco não respondeu à confirmação; diz onde ficou a cópia")},
     };
-}
-
-std::vector<Option> fileCommandOptions()
-{
-    std::vector<Option> options = databaseOptions();
-    options.push_back({kTimeLimitOption, QStringLiteral("N"),
-                       QStringLiteral("termina o comando em N segundos, o que estiver fazendo")});
-    return options;
 }
 
 void startTimeLimit(const Invocation& invocation)

@@ -10,7 +10,7 @@ packages=(
   libqt6sql6-odbc unixodbc tdsodbc
   libqt6sql6-mysql mariadb-server mariadb-client
   libnss3-dev libnss3-tools
-  shellcheck mandoc
+  shellcheck mandoc chromium
   xvfb xauth openbox imagemagick x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
   rsyslog
   clang libclang-rt-14-dev

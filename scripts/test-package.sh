@@ -29,7 +29,7 @@ fail() {
   exit 1
 }
 
-apt_install_missing lintian ansible-core python3-apt
+apt_install_missing lintian ansible-core ansible-lint python3-apt bash-completion
 
 version=$(sed -n -E 's/^project.pdvconfig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
@@ -89,16 +89,21 @@ readme_command="ansible-playbook -i caixas.ini contrib/ansible/pdvconfig.yml \\
   -e pdvconfig_arquivo=loja12.json -e pdvconfig_deb=build/pdvconfig_1.1.0_amd64.deb"
 grep -q -F "$readme_command" README.md || fail "o README não mostra mais o comando do playbook que este teste roda"
 grep -q -F "$readme_command" contrib/ansible/README.md || fail "o README do playbook não mostra o mesmo comando"
-printf '[caixas]\nlocalhost ansible_connection=local\n' >"$inventory"
+# This till's own values, as an inventory gives them: they become --definir.
+printf '[caixas]\nlocalhost ansible_connection=local pdvconfig_colunas=\x27{"COD_CAIXA": 4, "NFCE_SERIE": "2"}\x27\n' >"$inventory"
 run_playbook() {
   XDG_DATA_HOME=$tmp/dados ANSIBLE_NOCOLOR=1 ANSIBLE_LOCALHOST_WARNING=false \
     ANSIBLE_LOCAL_TEMP=$tmp/ansible-local ANSIBLE_REMOTE_TEMP=$tmp/ansible-remote \
     ansible-playbook -i caixas.ini contrib/ansible/pdvconfig.yml \
     -e pdvconfig_arquivo=loja12.json -e "pdvconfig_deb=build/pdvconfig_${version}_${arch}.deb" \
     -v --diff -e ansible_become=false -e ansible_python_interpreter=/usr/bin/python3 \
-    -e "pdvconfig_pasta=$tmp/caixa" "$@"
+    -e "pdvconfig_pasta=$tmp/caixa" -e "pdvconfig_frota_pasta=$tmp/frota" -e "pdvconfig_frota_html=$tmp/frota.html" "$@"
 }
 recap() { grep -E '^localhost +:' "$1" | grep -o -E "$2=[0-9]+" | cut -d= -f2; }
+
+step "ansible-lint"
+ansible-lint contrib/ansible/pdvconfig.yml || fail "o ansible-lint encontrou problemas no playbook"
+ok "ansible-lint sem problemas"
 
 step "Playbook em modo de conferência num caixa sem o pacote"
 echo '{"formato": "pdvconfig-parametros/1", "colunas": {"QT_MESA": 20}}' >"$shop_file"
@@ -170,17 +175,28 @@ assert cols["TEXTO_RODAPE"] == "Obrigado pela preferência!\r\nVolte sempre — 
 PY
 ok "exportar - mostra as 91 colunas do banco"
 
+step "Completação do bash"
+completions=$(bash -c 'source /usr/share/bash-completion/bash_completion
+  source /usr/share/bash-completion/completions/pdvconfig
+  COMP_WORDS=(pdvconfig importar loja.json --definir NFCE_S); COMP_CWORD=4
+  COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+  _pdvconfig pdvconfig 2>/dev/null; printf "%s\n" "${COMPREPLY[@]}"' | sort | tr '\n' ' ')
+[ "$completions" = "NFCE_SAT= NFCE_SERIE= " ] || fail "depois de --definir, a completação não oferece as colunas: $completions"
+ok "depois de --definir, Tab completa os nomes das colunas (de pdvconfig colunas)"
+
 step "Playbook do Ansible, duas vezes, nesta máquina, da raiz do repositório"
 # The shop's file: other tables, footer and CSC token, without the till's own
 # columns (the README lists them).
 token_old=A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8A9B0C1D2
 token_new=F0E1D2C3B4A5968778695A4B3C2D1E0F00112233
-python3 - "$tmp/exportado.json" "$shop_file" "$token_new" <<'PY'
+/usr/bin/pdvconfig exportar --modelo "$tmp/modelo.json" -q || fail "pdvconfig exportar --modelo terminou com erro"
+python3 - "$tmp/modelo.json" "$shop_file" "$token_new" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1], encoding="utf-8"))
 cols = data["colunas"]
-for own in ("COD_CAIXA", "NFCE_SERIE", "NFCE_NUMERO"):
-    del cols[own]
+assert data["modelo"] is True
+for own in ("COD_CAIXA", "NFCE_SERIE", "NFCE_NUMERO", "IMPRESSORA_PORTA", "COD_ATIV_SAT"):
+    assert own not in cols, own
 cols["QT_MESA"] = 20
 cols["TEXTO_RODAPE"] = "Promoção de Natal!\r\nVolte sempre"
 cols["NFCE_TOKEN"] = sys.argv[3]
@@ -201,8 +217,8 @@ run_playbook >"$tmp/play1.txt" 2>&1 || { cat "$tmp/play1.txt"; fail "a primeira 
 grep -E '^localhost +:' "$tmp/play1.txt"
 [ "$(recap "$tmp/play1.txt" failed)" = 0 ] || fail "a primeira execução teve falhas"
 [ "$(recap "$tmp/play1.txt" changed)" -gt 0 ] || fail "a primeira execução não mudou nada"
-stored=$(fb_query "select 'M=' || QT_MESA || ';N=' || NFCE_NUMERO || ';C=' || COD_CAIXA from PARAMETROS;")
-grep -q 'M=20;N=1523;C=3' <<<"$stored" || fail "o banco não tem os valores do arquivo: $stored"
+stored=$(fb_query "select 'M=' || QT_MESA || ';N=' || NFCE_NUMERO || ';C=' || COD_CAIXA || ';S=' || NFCE_SERIE from PARAMETROS;")
+grep -q 'M=20;N=1523;C=4;S=2' <<<"$stored" || fail "o banco não tem os valores do arquivo e de pdvconfig_colunas: $stored"
 /usr/bin/pdvconfig exportar - >"$tmp/depois.json" || fail "pdvconfig exportar - terminou com erro"
 python3 - "$shop_file" "$tmp/depois.json" <<'PY' || fail "a linha não tem os valores do arquivo"
 import json, sys
@@ -210,9 +226,13 @@ want = json.load(open(sys.argv[1], encoding="utf-8"))["colunas"]
 got = json.load(open(sys.argv[2], encoding="utf-8"))["colunas"]
 diff = [k for k in want if got[k] != want[k]]
 assert not diff, diff
-assert got["COD_CAIXA"] == 3, got["COD_CAIXA"]
+assert got["NFCE_NUMERO"] == 1523, got["NFCE_NUMERO"]
 PY
-ok "primeira execução: mudou o banco; a linha tem os valores do arquivo e as colunas do caixa ficaram"
+ok "primeira execução: mudou o banco; a linha tem os valores do arquivo e de pdvconfig_colunas, o número ficou"
+[ -s "$tmp/frota/localhost.json" ] || fail "a resposta de conferir --json do caixa não veio para esta máquina"
+grep -q '<svg' "$tmp/frota.html" || fail "a página da frota não foi gravada"
+grep -q 'PDVCONFIG WARNING - 1 caixa: 1 WARNING' "$tmp/play1.txt" || { cat "$tmp/play1.txt"; fail "o log não mostra a frota"; }
+ok "a frota: a resposta do caixa veio, pdvconfig frota rodou aqui e gravou a página"
 grep -q 'PDVCONFIG WARNING - ' "$tmp/play1.txt" || { cat "$tmp/play1.txt"; fail "o log não mostra os avisos de conferir"; }
 grep -q 'Porta da gaveta: .*/dev/usb/lp0.* não existe' "$tmp/play1.txt" ||
   { cat "$tmp/play1.txt"; fail "o log não mostra os achados de conferir"; }
@@ -263,8 +283,33 @@ for sem_log in false true; do
   else
     grep -q 'QT_MESA' "$out" || fail "o log de --check não mostra a coluna que difere"
   fi
+  grep -q 'PDVCONFIG WARNING - 1 caixa' "$out" || { cat "$out"; fail "--check não rodou a frota"; }
 done
 ok "--check com o banco diferente: mostra a diferença (e, com pdvconfig_sem_log, não a mostra), não grava nada"
+
+step "Playbook numa frota CRITICAL: dois caixas de um CNPJ na mesma série"
+fb_query "update PARAMETROS set QT_MESA = 20; commit;" >/dev/null
+python3 - "$tmp/frota" <<'PY'
+import json, sys
+answer = json.load(open(sys.argv[1] + "/localhost.json", encoding="utf-8"))
+answer.update(estado="OK", achados=[])
+answer["caixa"].update(modo="NFCE", serie="5", cnpj="12345678000195", ambiente="producao")
+for till in ("caixa8", "caixa9"):
+    answer["caixa"]["cod_caixa"] = till[-1]
+    with open(sys.argv[1] + "/" + till + ".json", "w", encoding="utf-8") as f:
+        json.dump(answer, f)
+PY
+if run_playbook >"$tmp/frota-critica.txt" 2>&1; then
+  cat "$tmp/frota-critica.txt"
+  fail "o playbook não falhou numa frota CRITICAL"
+fi
+grep -E '^localhost +:' "$tmp/frota-critica.txt"
+[ "$(recap "$tmp/frota-critica.txt" failed)" = 1 ] || { cat "$tmp/frota-critica.txt"; fail "a frota CRITICAL não falhou"; }
+[ "$(recap "$tmp/frota-critica.txt" changed)" = 0 ] || { cat "$tmp/frota-critica.txt"; fail "a frota mudou algo"; }
+grep -q 'série 5 do CNPJ 12.345.678/0001-95 (produção) em 2 caixas NFC-e: caixa8 e caixa9' "$tmp/frota-critica.txt" ||
+  { cat "$tmp/frota-critica.txt"; fail "o log não mostra o achado da frota"; }
+rm -f "$tmp/frota/caixa8.json" "$tmp/frota/caixa9.json"
+ok "frota CRITICAL: o playbook falha, com os dois caixas e a série no log, sem mudar nada"
 
 step "Playbook num caixa que fica CRITICAL"
 # Back to NFC-e: this machine has no certificate store for root, and the test's

@@ -51,7 +51,7 @@ const std::vector<Column> kColumns = {
     {"NFCE_TOKEN", "NFCE_TOKEN", Text, "edtToken", "Token", Nfce, Secret},
     {"NFCE_NUMERO_SERIE_CERTIFICADO", "NFCE_NUMERO_SERIE_CERTIFICADO", Text, "edtNumeroSerieCertificado", "Número de Série", Nfce, Secret},
     {"NFCE_FORMA_EMISSAO", "NFCE_FORMA_EMISSAO", ItemIndex, "rgFormaEmissao", "Forma de Emissão", Nfce, Plain, {}, {"Normal", "Contingência"}},
-    {"NFCE_TIPO_DANFE", "NFCE_TIPO_DANFE", ItemIndex, "rgTipoDanfe", "Tipo de DANFCe(Movido pra Outros 2)", Nfce},
+    {"NFCE_TIPO_DANFE", "NFCE_TIPO_DANFE", ItemIndex, "rgTipoDanfe", "Tipo de DANFCe(Movido pra Outros 2)", Nfce, Plain, {}, {"Resumido", "Completo"}},
     {"NFCE_UF", "NFCE_UF", TextLookup, "CBUF", "Selecione a UF de Destino", Nfce, Plain, {}, kStates},
     {"NFCE_GERAR_XML", "NFCE_GERAR_XML", YesNo, "rgGerarXML", "Gerar XML,Validar e Assinar", Nfce},
     {"NFCE_PATHSALVAR", "NFCE_PATHSALVAR", Text, "edtPathSalvar", "Salvar arquivos de envio e respotas", Nfce},
@@ -69,7 +69,7 @@ const std::vector<Column> kColumns = {
     {"IMPRESSORA_MODELO", "IMPRESSORA_MODELO", TextLookup, "cbImpressora", "Modelo", Pdv},
     {"GAVETA_TIPO", "GAVETA_TIPO", ItemIndex, "cbTipoGaveta", "Tipo", Pdv, Plain, {}, {"Sem Gaveta", "Gaveta ImpNãoFiscal"}},
     {"GAVETA_PORTA", "GAVETA_PORTA", Text, "edtgavport", "Porta", Pdv},
-    {"BALANCA_MODELO", "BALANCA_MODELO", ItemIndex, "cbTipoBalancaCheck", "Tipo", Pdv},
+    {"BALANCA_MODELO", "BALANCA_MODELO", ItemIndex, "cbTipoBalancaCheck", "Tipo", Pdv, Plain, {}, {"Nenhum", "Filizola", "Toledo", "Toledo2090", "Toledo2180", "Urano", "LucasTec", "Magna", "Digitron", "Magellan", "UranoPOP", "Lider", "Rinnert", "Muller", "Saturno", "AFTS", "Generica", "Libratek", "Micheletti", "Alfa"}},
     {"BALANCA_PORTA", "BALANCA_PORTA", Text, "edtBalPort", "Porta", Pdv},
     {"BALANCA_VELOCIDADE", "BALANCA_VELOCIDADE", NumberAsText, "EdtBalVel", "Velocidade", Pdv},
     {"BALANCA_TIMEOUT", "BALANCA_TIMEOUT", NumberText, "edtBalTime", "TimeOut", Pdv},
@@ -112,8 +112,8 @@ const std::vector<Column> kColumns = {
     {"MOSTRA_BALAO_PRODUTO", "MOSTRA_BALAO_PRODUTO", YesNo, "rgmsgproduto", "Mensagem de produto", Configuracoes},
     {"PERGUNTA_IMPRESSAO", "PERGUNTA_IMPRESSAO", YesNo, "rgperguntaimpressao", "Pergunta Impressão", Configuracoes},
     {"SOLICITA_ID_CUPOM", "SOLICITA_ID_CUPOM", YesNo, "rgsolicitacodcupom", "Solicitar Cod Cupom", Configuracoes},
-    {"TIPODANFENFCE", "TIPODANFENFCE", ItemIndex, "rgDanfeImpressora", "Tipo de Danfe", Configuracoes},
-    {"TIPO_Z", "TIPO_Z", ItemIndex, "rgtiporz", "Tipo de Fechamento", Configuracoes},
+    {"TIPODANFENFCE", "TIPODANFENFCE", ItemIndex, "rgDanfeImpressora", "Tipo de Danfe", Configuracoes, Plain, {}, {"Padrão", "TM-T20", "48mm", "EH", "Resumido"}},
+    {"TIPO_Z", "TIPO_Z", ItemIndex, "rgtiporz", "Tipo de Fechamento", Configuracoes, Plain, {}, {"Normal", "Simples", "S/Visualização", "C/Conferencia"}},
     {"BLOCK_ESTQ_NEG", "BLOCK_ESTQ_NEG", YesNo, "rgblockestoque", "Bloquear Estoque Negativo", Configuracoes},
     {"QTD_VIAS_FECHAMENTO", "QTD_VIAS_FECHAMENTO", SpinNumber, "seViasFechamento", "Vias de Fechamento", Configuracoes},
     {"FECHAMENTO_AGRUPARVENDEDOR", "FECHAMENTO_AGRUPARVENDEDOR", YesNo, "rgFechamento_agrupado", "Fechamento Agrupado", Configuracoes},
@@ -136,6 +136,33 @@ const std::vector<Column> kColumns = {
     {"NFCE_SAT", "NFCE_SAT", ItemIndex, "rg_sat", "Modo Operação", Configuracoes, Plain, {}, {"NFCE", "SAT"}},
 };
 // clang-format on
+
+// The columns that belong to one till and never to a store's template: its own
+// number, its NFC-e series and the next number of that series (two tills on one
+// series and number issue the same access key, which SEFAZ refuses: rejection
+// 539, "Duplicidade de NF-e com diferença na Chave de Acesso"), and the devices
+// plugged into it (printer, drawer, scale, kitchen printer, SAT unit, whose
+// activation code is the unit's own).
+const char* const kPerTillColumns[] = {
+    "COD_CAIXA",          "NFCE_SERIE",
+    "NFCE_NUMERO",        "IMPRESSORA_TIPO",
+    "IMPRESSORA_MODELO",  "IMPRESSORA_PORTA",
+    "GAVETA_TIPO",        "GAVETA_PORTA",
+    "BALANCA_MODELO",     "BALANCA_PORTA",
+    "BALANCA_VELOCIDADE", "BALANCA_TIMEOUT",
+    "BALANCA_NDIGITOS",   "IMPRESSORA_COZINHA_PORTA",
+    "COD_ATIV_SAT",
+};
+
+std::vector<Column> withPerTillFlags()
+{
+    std::vector<Column> columns = kColumns;
+    for (Column& c : columns)
+        for (const char* name : kPerTillColumns)
+            if (qstrcmp(c.loadName, name) == 0)
+                c.perTill = true;
+    return columns;
+}
 
 // Loading fills the controls in this order. The page switches come late, so their
 // rules run once the pages' own controls are filled; the flag strings follow the
@@ -344,7 +371,8 @@ QString Column::itemText(qint64 index) const
 
 const std::vector<Column>& catalogue()
 {
-    return kColumns;
+    static const std::vector<Column> columns = withPerTillFlags();
+    return columns;
 }
 
 const QStringList& loadOrder()
@@ -361,7 +389,7 @@ const QStringList& saveOrder()
 
 const Column& column(const QString& name)
 {
-    for (const Column& c : kColumns)
+    for (const Column& c : catalogue())
         if (name.compare(QLatin1String(c.loadName), Qt::CaseInsensitive) == 0)
             return c;
     throw pdv::Error(QStringLiteral("Coluna desconhecida nas configurações: %1").arg(name));

@@ -58,6 +58,9 @@ struct Column
     // The control's items: by stored index for ItemIndex, the texts the column
     // may hold for TextLookup (UTF-8). Empty where the checks need none.
     std::vector<const char*> items = {};
+    // Belongs to one till (its number, series, devices): an import from another
+    // till's file, or from a template, keeps the stored value.
+    bool perTill = false;
 
     QString name() const { return QString::fromLatin1(loadName); }
     QString captionText() const { return QString::fromUtf8(caption); }

@@ -535,8 +535,11 @@ CheckReport checkSettings(const SettingsRow& row, const IssuerFacts& issuer, Til
     }
     if (applies(nfceMode(), context.values)) {
         const auto& lookup = context.certificate();
-        if (lookup.facts)
+        if (lookup.facts) {
             report.certificateDaysLeft = daysLeft(till.now(), lookup.facts->notAfter);
+            report.certificateNotAfter = lookup.facts->notAfter;
+            report.certificateCnpj = lookup.facts->cnpj;
+        }
     }
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include "store/SettingsCatalogue.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -67,6 +68,9 @@ struct CheckReport
     std::vector<Finding> findings;
     // Days from now to the certificate's end, where the certificate was found.
     std::optional<int> certificateDaysLeft;
+    // The same certificate's end (UTC), for a fleet's calendar.
+    std::optional<QDateTime> certificateNotAfter;
+    QString certificateCnpj; // the holder's, where the certificate names one
 
     // The gravest severity among the findings that are faults; nothing when all is well.
     std::optional<Severity> worst() const;

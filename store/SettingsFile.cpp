@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <cmath>
 
 namespace store {
@@ -93,6 +94,45 @@ FileOrigin originOf(ConnectionMode mode, const db::Connection& connection)
             connection.param(QStringLiteral("Server")), connection.param(QStringLiteral("Database"))};
 }
 
+QString FileOrigin::thisMachine()
+{
+    return QSysInfo::machineHostName();
+}
+
+namespace {
+
+// The host of an origin's server ("caixa1", "caixa1\\SQLEXPRESS", "caixa1/3051"),
+// or the writing machine's name where the server was its own loopback; empty
+// when that cannot be told.
+QString tillHost(const FileOrigin& origin)
+{
+    QString host = origin.server.trimmed().toLower();
+    host = host.section(u'\\', 0, 0).section(u'/', 0, 0);
+    if (host.startsWith(u'[')) // [::1]:3050
+        host = host.mid(1).section(u']', 0, 0);
+    else if (host.count(u':') == 1)
+        host = host.section(u':', 0, 0);
+    const bool loopback = host.isEmpty() || host == QLatin1String("localhost") ||
+                          host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
+                          host == QLatin1String(".") || host == QLatin1String("(local)");
+    return loopback ? origin.machine.trimmed().toLower() : host;
+}
+
+} // namespace
+
+bool sameTill(const FileOrigin& a, const FileOrigin& b)
+{
+    const QString hostA = tillHost(a);
+    const QString hostB = tillHost(b);
+    if (hostA.isEmpty() || hostB.isEmpty())
+        return false;
+    // "caixa1" and "caixa1.loja12" are one machine; "caixa1.loja12" and
+    // "caixa1.loja13" are not.
+    const bool sameHost = hostA == hostB || (!hostA.contains(u'.') && hostB.section(u'.', 0, 0) == hostA) ||
+                          (!hostB.contains(u'.') && hostA.section(u'.', 0, 0) == hostB);
+    return sameHost && a.database.compare(b.database, Qt::CaseInsensitive) == 0;
+}
+
 bool isSecretColumn(const QString& name)
 {
     for (const Column& c : catalogue())
@@ -101,7 +141,8 @@ bool isSecretColumn(const QString& name)
     return false;
 }
 
-QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, const QDateTime& exportedAt)
+QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, const QDateTime& exportedAt,
+                             FileKind kind)
 {
     QByteArray out;
     out += "{\n  \"formato\": " + quoted(formatText(kFileFormatVersion)) + ",\n";
@@ -110,10 +151,16 @@ QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, c
     out += "  \"origem\": {\"modo\": " + quoted(origin.mode) + ", \"servidor\": " + quoted(origin.server);
     if (!origin.database.isEmpty())
         out += ", \"banco\": " + quoted(origin.database);
+    if (!origin.machine.isEmpty())
+        out += ", \"maquina\": " + quoted(origin.machine);
     out += "},\n";
+    if (kind == FileKind::Template)
+        out += "  \"modelo\": true,\n";
     out += "  \"colunas\": {";
     const char* separator = "\n";
     for (const Column& column : catalogue()) {
+        if (kind == FileKind::Template && column.perTill)
+            continue;
         const QString name = QString::fromLatin1(column.saveName);
         const int index = row.indexOf(name);
         if (index < 0)
@@ -186,6 +233,15 @@ SettingsFile readSettingsFile(const QByteArray& bytes)
     }
 
     SettingsFile file;
+    if (const JsonValue* origin = document.member(QStringLiteral("origem")); origin && origin->isObject()) {
+        const auto text = [origin](const char* key) {
+            const JsonValue* value = origin->member(QLatin1String(key));
+            return value && value->isString() ? value->text : QString();
+        };
+        file.origin = FileOrigin{text("modo"), text("servidor"), text("banco"), text("maquina")};
+    }
+    if (const JsonValue* modelo = document.member(QStringLiteral("modelo")))
+        file.isTemplate = modelo->kind == JsonValue::Kind::Bool && modelo->flag;
     for (FileColumn& column : found) {
         if (column.column)
             file.columns.push_back(std::move(column));

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -41,7 +42,17 @@ struct FileOrigin
     QString mode;     // "Firebird" or "SQL Server"
     QString server;   // the host (and instance) that answered
     QString database; // the database's name (SQL Server) or path (Firebird)
+    // The machine the file was written on: with "localhost" as the server it
+    // is what tells one till's file from another's.
+    QString machine = thisMachine();
+
+    static QString thisMachine();
 };
+
+// Whether two origins name the same till's database: the same host (the
+// writing machine where the server was this machine's loopback) and the same
+// database. An origin that does not say its machine is never the same.
+bool sameTill(const FileOrigin& a, const FileOrigin& b);
 
 // The origin of a row read through `connection`, connected in `mode`.
 FileOrigin originOf(ConnectionMode mode, const db::Connection& connection);
@@ -49,7 +60,10 @@ FileOrigin originOf(ConnectionMode mode, const db::Connection& connection);
 // The file for the catalogue's columns of `row`, under the names the table
 // gives them, in the order of the window's pages. Raises when the table lacks a
 // column of the catalogue or holds one in a kind of value the file cannot keep.
-QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, const QDateTime& exportedAt);
+// A template ("modelo": true) leaves out the columns that belong to one till.
+enum class FileKind { WholeRow, Template };
+QByteArray writeSettingsFile(const SettingsRow& row, const FileOrigin& origin, const QDateTime& exportedAt,
+                             FileKind kind = FileKind::WholeRow);
 
 // One value as the file writes it, a JSON literal. Raises for a kind the file
 // does not keep (dates, binary data).
@@ -73,6 +87,9 @@ struct FileColumn
 struct SettingsFile
 {
     std::vector<FileColumn> columns;
+    // Where it was exported, when it says so ("origem").
+    std::optional<FileOrigin> origin;
+    bool isTemplate = false; // "modelo": true
 };
 
 // Reads a settings file. Raises, with a message the technician reads, when the

@@ -5,6 +5,7 @@
 #include "platform/db/FirebirdCharsets.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "store/ControlValues.h"
 #include "store/SettingsCatalogue.h"
 #include "store/SettingsRow.h"
 #include "store/WriteJournal.h"
@@ -204,42 +205,178 @@ SettingsRow readRowToWrite(db::Query& row, ConnectionMode mode, bool locked)
 
 } // namespace
 
-ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file)
+Definition parseDefinition(const QString& assignment)
 {
+    const qsizetype equals = assignment.indexOf(u'=');
+    if (equals <= 0)
+        throw pdv::Error(QStringLiteral("--definir %1: escreva COLUNA=VALOR, como --definir NFCE_SERIE=2.")
+                             .arg(assignment));
+    const QString name = assignment.left(equals).trimmed();
+    for (const Column& known : catalogue()) {
+        if (name.compare(QLatin1String(known.saveName), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String(known.loadName), Qt::CaseInsensitive) == 0)
+            return Definition{&known, name, assignment.mid(equals + 1)};
+    }
+    refuse(name,
+           QStringLiteral("não é uma coluna dos parâmetros do terminal (pdvconfig colunas lista as 91)."));
+}
+
+namespace {
+
+// A definition's text as the file would carry it for this column: a number
+// for a numeric column, true or false for a boolean one, a text otherwise;
+// "null" is a null where the column is not a text.
+JsonValue definitionValue(const Definition& definition, const db::ColumnInfo& column)
+{
+    JsonValue value;
+    value.text = definition.text;
+    switch (column.kind) {
+    case db::ColumnKind::Integer:
+    case db::ColumnKind::Numeric:
+    case db::ColumnKind::Float:
+        value.kind =
+            definition.text == QLatin1String("null") ? JsonValue::Kind::Null : JsonValue::Kind::Number;
+        break;
+    case db::ColumnKind::Boolean:
+        if (definition.text == QLatin1String("true") || definition.text == QLatin1String("false")) {
+            value.kind = JsonValue::Kind::Bool;
+            value.flag = definition.text == QLatin1String("true");
+        } else {
+            value.kind =
+                definition.text == QLatin1String("null") ? JsonValue::Kind::Null : JsonValue::Kind::String;
+        }
+        break;
+    default:
+        value.kind = JsonValue::Kind::String;
+    }
+    return value;
+}
+
+std::optional<qint64> numberOf(const db::Value& value)
+{
+    if (const auto* number = std::get_if<qint64>(&value))
+        return *number;
+    if (const auto* text = std::get_if<QString>(&value)) {
+        static const QRegularExpression digits(QStringLiteral("^\\s*[0-9]{1,18}\\s*$"));
+        if (digits.match(*text).hasMatch())
+            return text->trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+// Whether writing `after` over `before` takes the NFC-e numbering back. A
+// value that is no number over a stored number counts as going back: the till
+// would have to guess where to go on from.
+bool lowersNumbering(const db::Value& before, const db::Value& after)
+{
+    const std::optional<qint64> stored = numberOf(before);
+    if (!stored)
+        return false;
+    const std::optional<qint64> written = numberOf(after);
+    return !written || *written < *stored;
+}
+
+QString shownValue(const db::Value& value)
+{
+    return QString::fromUtf8(jsonLiteral(value));
+}
+
+// One entry to write: a file's column, or a definition over it.
+struct Entry
+{
+    const Column* column;
+    QString name;
+    JsonValue value;
+    const Definition* definition = nullptr;
+};
+
+} // namespace
+
+ImportPlan planImport(const SettingsRow& stored, const SettingsFile& file, const ImportOptions& options)
+{
+    // The definitions take the place of the file's values, in the catalogue's order.
+    std::vector<Entry> entries(catalogue().size(), Entry{nullptr, {}, {}});
+    for (const FileColumn& entry : file.columns)
+        entries[std::size_t(entry.column - catalogue().data())] =
+            Entry{entry.column, entry.name, entry.value};
+    for (const Definition& definition : options.definitions)
+        entries[std::size_t(definition.column - catalogue().data())] =
+            Entry{definition.column, definition.name, {}, &definition};
+
+    // This till's own file (a copy its saves and imports keep) carries values
+    // this row held: they go back as they were, whatever the window makes of
+    // them. Without a target, the file is taken as the row's own.
+    const bool ownFile = !options.target || (file.origin && sameTill(*file.origin, *options.target));
+    const bool fromAnotherTill = !ownFile;
+    QStringList keptOwn;
     ImportPlan plan;
-    for (const FileColumn& entry : file.columns) {
+    for (const Entry& entry : entries) {
+        if (!entry.column)
+            continue;
         const int index = stored.indexOf(QString::fromLatin1(entry.column->saveName));
         if (index < 0)
             refuse(entry.name, QStringLiteral("a tabela PARAMETROS do banco não tem esta coluna."));
         const db::ColumnInfo& column = stored.columns()[std::size_t(index)];
-        db::Value value = valueFor(column.name, column, entry.value);
+        db::Value value = valueFor(
+            column.name, column, entry.definition ? definitionValue(*entry.definition, column) : entry.value);
         const db::Value& before = stored.values()[std::size_t(index)];
-        if (!(value == before))
-            plan.changes.push_back(ColumnChange{column.name, before, value});
+        if (value == before) {
+            plan.values.emplace_back(index, std::move(value));
+            continue;
+        }
+        // A value the window would show as another, and write back changed.
+        if ((entry.definition || !ownFile) && !controlShows(*entry.column, value))
+            refuse(column.name,
+                   QStringLiteral("%1 não é um valor que a janela mostre; os valores aceitos são %2.")
+                       .arg(shownValue(value), allowedValues(*entry.column)));
+        if (!entry.definition && fromAnotherTill && entry.column->perTill) {
+            keptOwn << column.name;
+            continue;
+        }
+        // A number already used, issued again, is refused by SEFAZ (rejection
+        // 539, duplicate with a different access key); the till goes on from
+        // its stored number.
+        if (!entry.definition && QLatin1String(entry.column->saveName) == QLatin1String("NFCE_NUMERO") &&
+            stored.hasRow() && lowersNumbering(before, value)) {
+            plan.notes << QStringLiteral(
+                              "NFCE_NUMERO: fica %1; o arquivo traz %2, e a numeração do caixa nunca "
+                              "volta (para voltar de propósito: --definir NFCE_NUMERO=N).")
+                              .arg(shownValue(before), shownValue(value));
+            continue;
+        }
+        plan.changes.push_back(ColumnChange{column.name, before, value});
         plan.values.emplace_back(index, std::move(value));
+    }
+    if (!keptOwn.isEmpty()) {
+        const QString source =
+            file.origin ? QStringLiteral("vem de outro caixa") : QStringLiteral("não diz de que caixa vem");
+        plan.notes.prepend(QStringLiteral("Mantidas as colunas deste caixa (o arquivo %1): %2.")
+                               .arg(source, keptOwn.join(QStringLiteral(", "))));
     }
     return plan;
 }
 
-std::vector<ColumnChange> compareSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file)
+ImportPlan compareSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file,
+                           const ImportOptions& options)
 {
     const SettingsRow stored = readRowToWrite(row, mode, false);
-    ImportPlan plan = planImport(stored, file);
+    ImportPlan plan = planImport(stored, file, options);
     row.close();
-    return std::move(plan.changes);
+    return plan;
 }
 
 ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsFile& file,
-                            const BeforeWrite& beforeWrite)
+                            const BeforeWrite& beforeWrite, const ImportOptions& options)
 {
     // The row is held from this read to the commit: a column the till writes
     // meanwhile waits for the import instead of being written over by it.
     db::TransactionScope transaction(row.connection());
     const SettingsRow stored = readRowToWrite(row, mode, true);
-    ImportPlan plan = planImport(stored, file);
+    ImportPlan plan = planImport(stored, file, options);
     ImportResult result;
     result.inserted = !stored.hasRow();
     result.changes = std::move(plan.changes);
+    result.notes = std::move(plan.notes);
     if (stored.hasRow() && result.changes.empty()) {
         row.close();
         return result;

@@ -2,6 +2,7 @@
 // process with no display, on the terminal database at its fixed path, with a
 // real NSS store of certificates the test makes; exit codes, the first line
 // with its performance data, one line per finding, and --json.
+#include "cli/Version.h"
 #include "support/FirebirdTestDb.h"
 #include "support/MariaDbTestDb.h"
 #include "support/NssTestStore.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +46,7 @@ private slots:
     void unknown_data();
     void unknown();
     void helpNamesTheCommand();
+    void answerForTheFleet();
 
 private:
     Run run(const QStringList& arguments, const QString& home = QString());
@@ -260,6 +263,39 @@ void TestCheckProcess::unknown()
     QCOMPARE(object.value("estado").toString(), QStringLiteral("UNKNOWN"));
     QCOMPARE(object.value("achados").toArray(), QJsonArray());
     QVERIFY(!object.value("erro").toString().isEmpty());
+}
+
+// conferir --json says what a fleet report needs of the till, and two
+// answers of one till's row, as two tills, share a series for pdvconfig frota.
+void TestCheckProcess::answerForTheFleet()
+{
+    const Run json = run({"conferir", "--json", "--sem-rede", "--certificados", m_store.folder()});
+    QCOMPARE(json.exit, 0);
+    const QJsonObject till = QJsonDocument::fromJson(json.out.toUtf8()).object().value("caixa").toObject();
+    QCOMPARE(till.value("serie").toString(), QStringLiteral("1"));
+    QCOMPARE(till.value("numero").toString(), QStringLiteral("1523"));
+    QCOMPARE(till.value("modo").toString(), QStringLiteral("NFCE"));
+    QCOMPARE(till.value("ambiente").toString(), QStringLiteral("producao"));
+    QCOMPARE(till.value("cnpj").toString(), QStringLiteral("12345678000195")); // the certificate's
+    QCOMPARE(till.value("maquina").toString(), QSysInfo::machineHostName());
+    QCOMPARE(till.value("versao").toString(), QStringLiteral(PDVCONFIG_VERSION));
+    QVERIFY(!till.value("cod_caixa").toString().isEmpty());
+    const QDateTime end = QDateTime::fromString(till.value("certificado_validade").toString(), Qt::ISODate);
+    QCOMPARE(end.date(), QDateTime::currentDateTimeUtc().addDays(200).addSecs(3600).date());
+    QVERIFY(QDateTime::fromString(till.value("conferido_em").toString(), Qt::ISODate).isValid());
+
+    QTemporaryDir fleet;
+    for (const char* name : {"caixa1.json", "caixa2.json"}) {
+        QFile file(fleet.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json.out.toUtf8());
+    }
+    const Run report = run({"frota", fleet.path()});
+    QCOMPARE(report.exit, 2);
+    QVERIFY2(
+        report.firstLine().startsWith("PDVCONFIG CRITICAL - série 1 do CNPJ 12.345.678/0001-95 (produção) em "
+                                      "2 caixas NFC-e: caixa1 e caixa2;"),
+        qPrintable(report.out));
 }
 
 void TestCheckProcess::helpNamesTheCommand()

@@ -18,8 +18,10 @@ std::vector<cli::Command> tableWithACheck()
     // A stand-in for the real "conferir", so that these cases follow the
     // table's shape and not that command's own texts.
     std::vector<cli::Command> table;
+    // The file commands, whose options are shared, and no other.
     for (const cli::Command& command : cli::commandTable())
-        if (command.name != QLatin1String("conferir"))
+        if (command.name == QLatin1String("exportar") || command.name == QLatin1String("comparar") ||
+            command.name == QLatin1String("importar"))
             table.push_back(command);
     cli::Command check;
     check.name = QStringLiteral("conferir");
@@ -45,7 +47,9 @@ QString parsed(const QStringList& arguments)
             return invocation.help ? QStringLiteral("help") : QStringLiteral("version");
         QStringList options;
         for (auto it = invocation.options.cbegin(); it != invocation.options.cend(); ++it)
-            options << it.key() + u'=' + it.value();
+            options << it.key() + u'=' +
+                           (invocation.repeated.contains(it.key()) ? invocation.values(it.key()).join(u';')
+                                                                   : it.value());
         options.sort();
         return invocation.command->name + u'|' + invocation.argument + u'|' + options.join(u',');
     } catch (const pdv::Error& e) {
@@ -85,6 +89,13 @@ void TestCommandLine::parse_data()
     QTest::newRow("a command without argument, a flag")
         << QStringList{"conferir", "--json", "--certificados", "/etc/pdv"}
         << "conferir||--certificados=/etc/pdv,--json=";
+    QTest::newRow("a repeatable option, in both forms")
+        << QStringList{"importar", "x", "--definir", "NFCE_SERIE=2", "--definir=COD_CAIXA=3"}
+        << "importar|x|--definir=NFCE_SERIE=2;COD_CAIXA=3";
+    QTest::newRow("a short option, before the command")
+        << QStringList{"-q", "importar", "x"} << "importar|x|--silencioso=";
+    QTest::newRow("a short option, after")
+        << QStringList{"exportar", "x", "-q"} << "exportar|x|--silencioso=";
 
     QTest::newRow("no command") << QStringList{"--servidor", "caixa1"} << "Falta o comando." + help;
     QTest::newRow("unknown command") << QStringList{"exporta", "x"}
@@ -106,6 +117,8 @@ void TestCommandLine::parse_data()
         << QStringList{"exportar", "x", "--json"} << "A opção --json não vale para exportar." + help;
     QTest::newRow("another command's option, given first")
         << QStringList{"--json", "exportar", "x"} << "A opção --json não vale para exportar." + help;
+    QTest::newRow("a short option another command takes")
+        << QStringList{"comparar", "x", "-q"} << "A opção -q não vale para comparar." + help;
     QTest::newRow("an option twice") << QStringList{"exportar", "x", "--servidor", "a", "--servidor=b"}
                                      << "A opção --servidor aparece mais de uma vez." + help;
 }
@@ -128,6 +141,9 @@ void TestCommandLine::helpShowsTheWholeTable()
         for (const cli::Option& option : command.options) {
             QVERIFY2(help.contains(QStringLiteral("\n  %1 %2").arg(option.name, option.valueName)),
                      qPrintable(option.name));
+            if (!option.shortName.isEmpty())
+                QVERIFY2(help.contains(QStringLiteral("\n  %1 (%2) ").arg(option.name, option.shortName)),
+                         qPrintable(option.shortName));
             QVERIFY2(help.contains(option.help), qPrintable(option.help));
         }
         for (const cli::ExitCode& exit : command.exits) {

@@ -87,6 +87,7 @@ private slots:
     void signalWhileAFileIsWritten();
     void exportIntoADescriptorOfItsOwn_data();
     void exportIntoADescriptorOfItsOwn();
+    void templateDefinitionsRefusalsQuiet();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {},
@@ -621,6 +622,48 @@ void TestCommandsProcess::exportIntoADescriptorOfItsOwn()
                 .arg(target, fd)),
         qPrintable(exported.err));
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
+}
+
+// As the README has it: a template without the till's own values, imported
+// with --definir; a value no control shows refused; -q says nothing.
+void TestCommandsProcess::templateDefinitionsRefusalsQuiet()
+{
+    const Run exported = run({"exportar", "--modelo", "loja.json"});
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    QFile model(m_home.filePath("loja.json"));
+    QVERIFY(model.open(QIODevice::ReadOnly));
+    const QJsonObject file = QJsonDocument::fromJson(model.readAll()).object();
+    QVERIFY(file.value("modelo").toBool());
+    for (const char* own : {"NFCE_NUMERO", "NFCE_SERIE", "COD_CAIXA"})
+        QVERIFY2(!file.value("colunas").toObject().contains(QLatin1String(own)), own);
+
+    const Run defined =
+        run({"importar", "loja.json", "--definir", "NFCE_SERIE=7", "--definir", "COD_CAIXA=7"});
+    QVERIFY2(defined.exit == 0, qPrintable(defined.err));
+    QVERIFY2(defined.out.startsWith("NFCE_SERIE: \"1\" → \"7\"\n"), qPrintable(defined.out));
+    const store::SettingsRow row = SettingsRows::read(m_database);
+    QCOMPARE(row.field("NFCE_SERIE").value(), db::Value(QStringLiteral("7")));
+    QCOMPARE(row.field("COD_CAIXA").value(), db::Value(qint64(7)));
+
+    QFile sat(m_home.filePath("sat.json"));
+    QVERIFY(sat.open(QIODevice::WriteOnly));
+    sat.write("{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {\"NFCE_SAT\": 9}}");
+    sat.close();
+    const QStringList before = copies();
+    const Run refused = run({"importar", "sat.json"});
+    QCOMPARE(refused.exit, 2);
+    QCOMPARE(refused.out, QString());
+    QVERIFY2(
+        refused.err.endsWith("pdvconfig: Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
+                             "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).\n"),
+        qPrintable(refused.err));
+    QCOMPARE(copies(), before);
+
+    const Run quiet = run({"importar", "-q", fileSetting(m_home.filePath("pdf-silencioso"))});
+    QCOMPARE(quiet.exit, 0);
+    QCOMPARE(quiet.out, QString());
+    QCOMPARE(quiet.err, QString());
+    QCOMPARE(storedFolder(), m_home.filePath("pdf-silencioso"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandsProcess)

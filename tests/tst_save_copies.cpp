@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -35,7 +36,8 @@ QByteArray columnsText(const QByteArray& file)
 }
 
 // Imports a settings file into the database at `path`, as "importar" does.
-store::ImportResult importFile(const QString& path, const QString& file)
+store::ImportResult importFile(const QString& path, const QString& file,
+                               const store::ImportOptions& options = {})
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
@@ -44,7 +46,8 @@ store::ImportResult importFile(const QString& path, const QString& file)
     for (const auto& [name, value] : FirebirdTestDb::profile(path))
         connection.setParam(name, value);
     db::Query row(connection, QStringLiteral("qr_config"));
-    return store::importSettings(row, store::FirebirdMode, store::readSettingsFile(input.readAll()));
+    return store::importSettings(row, store::FirebirdMode, store::readSettingsFile(input.readAll()), {},
+                                 options);
 }
 
 } // namespace
@@ -118,14 +121,26 @@ void TestSaveCopies::copyBeforeSaveAndImportUndoesIt()
     const QByteArray kept = file.readAll();
     QCOMPARE(columnsText(kept),
              columnsText(store::writeSettingsFile(before, {}, QDateTime::currentDateTime())));
-    // Where the row was read: mode, server and the database's path.
+    // Where the row was read: mode, server, the database's path and the
+    // machine, which tells this till's copy from another till's file.
     QVERIFY2(kept.contains("\"origem\": {\"modo\": \"Firebird\", \"servidor\": \"localhost\", \"banco\": " +
-                           store::jsonLiteral(db::Value(database)) + "}"),
+                           store::jsonLiteral(db::Value(database)) + ", \"maquina\": " +
+                           store::jsonLiteral(db::Value(QSysInfo::machineHostName())) + "}"),
              kept.left(300).constData());
 
-    // Importing the copy undoes the save, to the byte.
+    // Importing the copy undoes the save, but for the NFC-e numbering, which a
+    // file never takes back (a number issued twice is refused by SEFAZ);
+    // --definir takes it back on purpose, and then the undo is to the byte.
     const store::ImportResult undone = importFile(database, copy);
     QVERIFY(!undone.changes.empty());
+    QCOMPARE(undone.notes.size(), 1);
+    QVERIFY2(undone.notes.first().startsWith("NFCE_NUMERO: fica \"000999\""),
+             qPrintable(undone.notes.first()));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)),
+             QStringLiteral("NFCE_NUMERO: \"000123\" | \"000999\""));
+    store::ImportOptions onPurpose;
+    onPurpose.definitions.push_back(store::parseDefinition(QStringLiteral("NFCE_NUMERO=000123")));
+    importFile(database, copy, onPurpose);
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)), QString());
     QCOMPARE(SettingsRows::textBytes(database), bytesBefore);
 }

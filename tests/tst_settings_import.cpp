@@ -5,6 +5,7 @@
 // columns alone, keeps a copy first, and importing that copy undoes it;
 // --servidor reaches the server under another name.
 #include "cli/CommandLine.h"
+#include "store/ControlValues.h"
 #include "store/SettingsCatalogue.h"
 #include "support/FirebirdTestDb.h"
 #include "support/SettingsRows.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -76,6 +78,34 @@ QString reachedLine(const QString& database)
         .arg(database);
 }
 
+// "--definir COLUNA=VALOR" for each per-till column of an exported file, with
+// its value there: what a technician types to carry a till's own values.
+QStringList ownDefinitions(const QByteArray& file)
+{
+    QStringList arguments;
+    const QJsonObject columns = QJsonDocument::fromJson(file).object().value("colunas").toObject();
+    for (const store::Column& column : store::catalogue()) {
+        if (!column.perTill)
+            continue;
+        const QJsonValue value = columns.value(QString::fromLatin1(column.saveName));
+        arguments << QStringLiteral("--definir")
+                  << QString::fromLatin1(column.saveName) + u'=' +
+                         (value.isString() ? value.toString() : QString::number(value.toInteger()));
+    }
+    return arguments;
+}
+
+// Sets every column whose control takes only some values (a flag, a list's
+// index, a spin box) to 1, a value each of them shows.
+QString shownSwitches()
+{
+    QStringList sets;
+    for (const store::Column& column : store::catalogue())
+        if (!store::allowedValues(column).isEmpty())
+            sets << QString::fromLatin1(column.saveName) + QStringLiteral(" = 1");
+    return QStringLiteral("update PARAMETROS set %1;").arg(sets.join(QStringLiteral(", ")));
+}
+
 QByteArray fileWith(const QByteArray& columns)
 {
     return "{\"formato\": \"pdvconfig-parametros/1\", \"colunas\": {" + columns + "}}";
@@ -99,6 +129,12 @@ private slots:
     void serverUnderAnotherName();
     void modePinned_data();
     void modePinned();
+    void threeTillsFromOneFile_data();
+    void threeTillsFromOneFile();
+    void numberingNeverGoesBack();
+    void refusedWritesNothing_data();
+    void refusedWritesNothing();
+    void storedValueIsNoRefusal();
 
 private:
     Run run(const QStringList& arguments, const QString& database, const QByteArray& input = {});
@@ -147,18 +183,21 @@ void TestSettingsImport::init()
 void TestSettingsImport::roundTripThroughAUtf8Database()
 {
     // Accents, a CR LF memo, a lone-LF memo, NULL, an empty text, an exact
-    // decimal and an integer a double cannot hold.
-    const QString edits = QStringLiteral(
-        "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
-        "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
-        "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
-        "'já';");
+    // decimal and an integer a double cannot hold. The switches hold values
+    // the window shows: another till takes no other (importRefusesWhatNoControlShows).
+    const QString edits =
+        shownSwitches() +
+        QStringLiteral(
+            "update PARAMETROS set HOST_POSTO = NULL, EMAIL_ENDREC = '', LIMITE_PRECO = 12345678901234.5678, "
+            "ID_EMITENTE = 9007199254740993, NFCE_PASTA_PDF = 'C:\\NFCe\\PDF € ção', "
+            "TEXTO_RODAPE = 'Obrigado!' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Volte' || ASCII_CHAR(10) || "
+            "'já';");
     const QString source =
         SettingsRows::create(QStringLiteral("import_source"), QStringLiteral("WIN1252"), true, true, edits);
     const QString utf8 =
         SettingsRows::create(QStringLiteral("import_utf8"), QStringLiteral("UTF8"), true, false);
-    const QString back =
-        SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true, true);
+    const QString back = SettingsRows::create(QStringLiteral("import_back"), QStringLiteral("WIN1252"), true,
+                                              true, shownSwitches());
 
     const QString sourceFile = m_work.filePath(QStringLiteral("source.json"));
     Run exported = run({"exportar", sourceFile}, source);
@@ -172,8 +211,10 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     QVERIFY(sourceJson.contains("\"HOST_POSTO\": null"));
     QVERIFY(sourceJson.contains("\"EMAIL_ENDREC\": \"\""));
 
-    // Into the UTF8 database, whose table is empty: a new row.
-    Run imported = run({"importar", sourceFile}, utf8);
+    // Into the UTF8 database, whose table is empty: a new row. The file is
+    // another till's: its own values come by --definir.
+    const QStringList own = ownDefinitions(sourceJson);
+    Run imported = run(QStringList{"importar", sourceFile} + own, utf8);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QVERIFY2(imported.out.startsWith("A tabela PARAMETROS estava vazia"), qPrintable(imported.out));
     QCOMPARE(SettingsRows::rowCount(utf8), 1);
@@ -190,7 +231,7 @@ void TestSettingsImport::roundTripThroughAUtf8Database()
     // And back into a WIN1252 database holding other values: the same bytes
     // as the source's, every column of the catalogue.
     writeFile(m_work.filePath(QStringLiteral("utf8.json")), utf8Json);
-    imported = run({"importar", m_work.filePath(QStringLiteral("utf8.json"))}, back);
+    imported = run(QStringList{"importar", m_work.filePath(QStringLiteral("utf8.json"))} + own, back);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(SettingsRows::differences(SettingsRows::read(source), SettingsRows::read(back), true),
              QString());
@@ -295,9 +336,14 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
     const Run original = run({"exportar", "-"}, database);
     QCOMPARE(original.exit, 0);
     const QString path = m_work.filePath(QStringLiteral("partial.json"));
-    // The till's own number is left out; the footer gets CR LF.
-    writeFile(path, fileWith("\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
-                             "\"NFCE_AMBIENTE\": 1"));
+    // The till's own file (its origin), with a higher number; the footer gets CR LF.
+    const QByteArray origin =
+        QJsonDocument(QJsonDocument::fromJson(original.out.toUtf8()).object().value("origem").toObject())
+            .toJson(QJsonDocument::Compact);
+    writeFile(path,
+              "{\"formato\": \"pdvconfig-parametros/1\", \"origem\": " + origin +
+                  ", \"colunas\": {\"nfce_numero\": \"000777\", \"TEXTO_RODAPE\": \"Volte\\r\\nsempre\", "
+                  "\"NFCE_AMBIENTE\": 1}}");
     Run imported = run({"importar", path}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(copies().size(), 1);
@@ -314,24 +360,35 @@ void TestSettingsImport::importWritesOnlyTheFileColumnsAndCopyUndoesIt()
                  "TEXTO_RODAPE: \"Obrigado pela preferência\\nVolte sempre!\" | \"Volte\\r\\nsempre\""));
 
     // The copy: the row as it was, readable by its owner alone, in a folder of its own.
-    QVERIFY(QFileInfo(copy).fileName().contains(
-        QRegularExpression("^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
+    QVERIFY(QFileInfo(copy).fileName().contains(QRegularExpression(
+        "^[0-9]{6}_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}\\.json$")));
     QCOMPARE(modeOf(copy), 0600);
     QCOMPARE(modeOf(m_copies), 0700);
     QCOMPARE(columnsText(readFile(copy)), columnsText(original.out.toUtf8()));
 
-    // Importing the copy undoes the import, and keeps a copy of its own first.
+    // Importing the copy undoes the import, and keeps a copy of its own first;
+    // but the numbering never goes back, unless on purpose.
     imported = run({"importar", copy}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QVERIFY2(
+        imported.out.startsWith(
+            "NFCE_NUMERO: fica \"000777\"; o arquivo traz \"000123\", e a numeração do caixa nunca volta "
+            "(para voltar de propósito: --definir NFCE_NUMERO=N).\n"),
+        qPrintable(imported.out));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)),
+             QStringLiteral("NFCE_NUMERO: \"000123\" | \"000777\""));
+    QCOMPARE(copies().size(), 2);
+    imported = run({"importar", copy, "--definir", "NFCE_NUMERO=000123"}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(SettingsRows::differences(before, SettingsRows::read(database)), QString());
     QCOMPARE(SettingsRows::textBytes(database), SettingsRows::textBytes(m_busy));
-    QCOMPARE(copies().size(), 2);
+    QCOMPARE(copies().size(), 3);
 
     // Nothing left to change: nothing written, no copy.
     imported = run({"importar", copy}, database);
     QCOMPARE(imported.exit, 0);
     QCOMPARE(imported.out, QStringLiteral("Nada a gravar: o banco já tem os valores do arquivo.\n"));
-    QCOMPARE(copies().size(), 2);
+    QCOMPARE(copies().size(), 3);
 }
 
 void TestSettingsImport::emptyTableGetsANewRow()
@@ -339,8 +396,10 @@ void TestSettingsImport::emptyTableGetsANewRow()
     const QString database =
         SettingsRows::create(QStringLiteral("import_empty"), QStringLiteral("WIN1252"), false, false);
     const QString path = m_work.filePath(QStringLiteral("new.json"));
-    writeFile(path, fileWith("\"NFCE_NUMERO\": \"000001\", \"HOST_POSTO\": null, \"COD_CAIXA\": 3"));
-    const Run imported = run({"importar", path}, database);
+    // A file from nowhere keeps its numbers to itself; the till's own come by --definir.
+    writeFile(path, fileWith("\"NFCE_NUMERO\": \"000999\", \"HOST_POSTO\": null, \"COD_CAIXA\": 7"));
+    const Run imported =
+        run({"importar", path, "--definir", "NFCE_NUMERO=000001", "--definir", "cod_caixa=3"}, database);
     QVERIFY2(imported.exit == 0, qPrintable(imported.err));
     QCOMPARE(imported.out, QStringLiteral("A tabela PARAMETROS estava vazia: uma linha nova foi criada.\n"
                                           "NFCE_NUMERO: null → \"000001\"\n"
@@ -420,9 +479,206 @@ void TestSettingsImport::modePinned()
              qPrintable(exported.err));
     if (exit == 0)
         QCOMPARE(QJsonDocument::fromJson(exported.out.toUtf8()).object().value("origem").toObject(),
-                 QJsonObject({{"modo", "Firebird"}, {"servidor", "localhost"}, {"banco", m_busy}}));
+                 QJsonObject({{"modo", "Firebird"},
+                              {"servidor", "localhost"},
+                              {"banco", m_busy},
+                              {"maquina", QSysInfo::machineHostName()}}));
     else
         QCOMPARE(exported.out, QString());
+}
+
+// The store's file applied to three tills: each keeps its own number, series
+// and till code, whether the file is a template or another till's whole row;
+// --definir sets a till's own values over it.
+void TestSettingsImport::threeTillsFromOneFile_data()
+{
+    QTest::addColumn<QStringList>("exportOptions");
+    QTest::newRow("a template") << QStringList{"--modelo"};
+    QTest::newRow("another till's whole row") << QStringList();
+}
+
+void TestSettingsImport::threeTillsFromOneFile()
+{
+    QFETCH(QStringList, exportOptions);
+    const QString suffix =
+        QString::number(QTest::currentDataTag()[0] == 'a' && QTest::currentDataTag()[1] == ' ');
+    const QString model =
+        SettingsRows::create(QStringLiteral("fleet_model") + suffix, QStringLiteral("WIN1252"), true, true,
+                             shownSwitches() + QStringLiteral("update PARAMETROS set NFCE_NUMERO "
+                                                              "= '001523', NFCE_SERIE = '1', "
+                                                              "COD_CAIXA = 1, TEXTO_RODAPE = "
+                                                              "'Loja 12';"));
+    const QString file = m_work.filePath(QStringLiteral("loja%1.json").arg(suffix));
+    const Run exported = run(QStringList{"exportar", file} + exportOptions, model);
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    const QByteArray json = readFile(file);
+    QCOMPARE(json.contains("\"NFCE_NUMERO\""), exportOptions.isEmpty());
+    QCOMPARE(json.contains("\"modelo\": true"), !exportOptions.isEmpty());
+
+    for (int till = 2; till <= 4; ++till) {
+        const QString own = QStringLiteral("update PARAMETROS set NFCE_NUMERO = '%1', NFCE_SERIE = '%2', "
+                                           "COD_CAIXA = %2, IMPRESSORA_PORTA = '/dev/usb/lp%2';")
+                                .arg(1400 + till, 6, 10, QLatin1Char('0'))
+                                .arg(till);
+        const QString database =
+            SettingsRows::create(QStringLiteral("fleet_till%1_%2").arg(till).arg(suffix),
+                                 QStringLiteral("WIN1252"), true, true, shownSwitches() + own);
+        const store::SettingsRow before = SettingsRows::read(database);
+        // The till's own activation code for its SAT unit, set on purpose.
+        const Run imported =
+            run({"importar", file, "--definir", QStringLiteral("COD_ATIV_SAT=sat-%1").arg(till)}, database);
+        QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+        QVERIFY2(imported.out.contains("TEXTO_RODAPE: "), qPrintable(imported.out));
+        QVERIFY2(imported.out.contains("COD_ATIV_SAT: (secreto) → (secreto)\n"), qPrintable(imported.out));
+        // Another till's row says so, and names what stays.
+        if (exportOptions.isEmpty())
+            QVERIFY2(
+                imported.out.startsWith("Mantidas as colunas deste caixa (o arquivo vem de outro caixa): "
+                                        "NFCE_NUMERO, NFCE_SERIE, COD_CAIXA, IMPRESSORA_PORTA.\n"),
+                qPrintable(imported.out));
+        const store::SettingsRow after = SettingsRows::read(database);
+        for (const char* column : {"NFCE_NUMERO", "NFCE_SERIE", "COD_CAIXA", "IMPRESSORA_PORTA"})
+            QCOMPARE(after.field(column).value(), before.field(column).value());
+        QCOMPARE(after.field("COD_ATIV_SAT").value(), db::Value(QStringLiteral("sat-%1").arg(till)));
+        QCOMPARE(after.field("TEXTO_RODAPE").value(), db::Value(QStringLiteral("Loja 12")));
+        // Nothing else of the model's own.
+        QCOMPARE(SettingsRows::read(model).field("NFCE_NUMERO").value(), db::Value(QStringLiteral("001523")));
+    }
+}
+
+// A file never takes a till's NFC-e numbering back: not a copy, not another
+// till's, not an older one; only --definir does, on purpose.
+void TestSettingsImport::numberingNeverGoesBack()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("numbering"), QStringLiteral("WIN1252"), true, true,
+                             QStringLiteral("update PARAMETROS set NFCE_NUMERO = '001523';"));
+    const QString older = m_work.filePath(QStringLiteral("older.json"));
+    const Run exported = run({"exportar", older}, database);
+    QCOMPARE(exported.exit, 0);
+    SettingsRows::create(QStringLiteral("numbering"), QStringLiteral("WIN1252"), true, true,
+                         QStringLiteral("update PARAMETROS set NFCE_NUMERO = '001600';"));
+    const Run restored = run({"importar", older}, database);
+    QCOMPARE(restored.exit, 0);
+    QCOMPARE(restored.out, QStringLiteral("Nada a gravar.\nNFCE_NUMERO: fica \"001600\"; o arquivo traz "
+                                          "\"001523\", e a numeração do caixa nunca volta (para voltar de "
+                                          "propósito: --definir NFCE_NUMERO=N).\n"));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_NUMERO").value(), db::Value(QStringLiteral("001600")));
+    QCOMPARE(copies(), QStringList());
+
+    // comparar says the same, and finds nothing to change.
+    const Run compared = run({"comparar", older}, database);
+    QCOMPARE(compared.exit, 0);
+    QVERIFY2(compared.out.startsWith("NFCE_NUMERO: fica \"001600\""), qPrintable(compared.out));
+
+    const Run onPurpose = run({"importar", older, "--definir", "NFCE_NUMERO=001000"}, database);
+    QCOMPARE(onPurpose.exit, 0);
+    QVERIFY2(onPurpose.out.startsWith("NFCE_NUMERO: \"001600\" → \"001000\"\n"), qPrintable(onPurpose.out));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_NUMERO").value(), db::Value(QStringLiteral("001000")));
+}
+
+// A bad --definir, or a value no control of the window shows, is refused in
+// one line naming the column: exit 2, nothing written, no copy.
+void TestSettingsImport::refusedWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QStringList>("definitions");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown column")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COR_DA_TELA=1"}
+        << "Coluna COR_DA_TELA: não é uma coluna dos parâmetros do terminal (pdvconfig "
+           "colunas lista as 91).";
+    QTest::newRow("no value") << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE"}
+                              << "--definir NFCE_SERIE: escreva COLUNA=VALOR, como --definir NFCE_SERIE=2.";
+    QTest::newRow("a text for a number")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=dois"}
+        << "Coluna COD_CAIXA: espera um número inteiro; o arquivo traz dois.";
+    QTest::newRow("a text too long")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE=" + QString(11, u'9')}
+        << "Coluna NFCE_SERIE: o texto tem 11 caracteres e a coluna guarda no máximo 10.";
+    QTest::newRow("a column twice")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SERIE=2", "nfce_serie=3"}
+        << "Coluna nfce_serie: definida mais de uma vez (também como NFCE_SERIE).";
+    QTest::newRow("NFCE_SAT 9 in the file")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\", \"NFCE_SAT\": 9") << QStringList()
+        << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores aceitos são -1 (nenhum), 0 "
+           "(NFCE), "
+           "1 (SAT).";
+    QTest::newRow("NFCE_SAT 9 by --definir")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"NFCE_SAT=9"}
+        << "Coluna NFCE_SAT: 9 não é um valor que a janela mostre; os valores "
+           "aceitos são -1 (nenhum), 0 (NFCE), 1 (SAT).";
+    QTest::newRow("NFCE_AMBIENTE 5")
+        << QByteArray("\"NFCE_AMBIENTE\": 5") << QStringList()
+        << "Coluna NFCE_AMBIENTE: 5 não é um valor que a janela mostre; os valores "
+           "aceitos são -1 (nenhum), 0 (Produção), 1 (Homologação).";
+    QTest::newRow("HAB_LOGO 7")
+        << QByteArray("\"HAB_LOGO\": 7") << QStringList()
+        << "Coluna HAB_LOGO: 7 não é um valor que a janela mostre; os valores aceitos são 0 "
+           "(Sim), 1 (Não).";
+    QTest::newRow("a check box's 2")
+        << QByteArray("\"AUTORIZA_CAN_ITEM\": 2") << QStringList()
+        << "Coluna AUTORIZA_CAN_ITEM: 2 não é um valor que a janela mostre; os valores "
+           "aceitos são 0 (marcado), 1 (desmarcado).";
+    QTest::newRow("a till number the spin box lacks")
+        << QByteArray("\"TEXTO_RODAPE\": \"x\"") << QStringList{"COD_CAIXA=1000"}
+        << "Coluna COD_CAIXA: 1000 não é um valor que a janela mostre; os valores aceitos são de 1 a 999.";
+}
+
+void TestSettingsImport::refusedWritesNothing()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QStringList, definitions);
+    QFETCH(QString, message);
+    const store::SettingsRow before = SettingsRows::read(m_busy);
+    const QString path = m_work.filePath(QStringLiteral("refused.json"));
+    writeFile(path, fileWith(columns));
+    QStringList arguments{"importar", path};
+    for (const QString& definition : definitions)
+        arguments << "--definir" << definition;
+    for (const QString& command : {QStringLiteral("importar"), QStringLiteral("comparar")}) {
+        arguments[0] = command;
+        const Run refused = run(arguments, m_busy);
+        QCOMPARE(refused.exit, 2);
+        QCOMPARE(refused.out, QString());
+        QVERIFY2(refused.err.endsWith(QStringLiteral("pdvconfig: %1\n").arg(message)),
+                 qPrintable(refused.err));
+        QCOMPARE(refused.err.count(u'\n') <= 2, true); // the database's line, then the refusal
+    }
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_busy)), QString());
+    QCOMPARE(copies(), QStringList());
+}
+
+// A value the row already holds is no refusal, whatever the window makes of it:
+// the busy till stores NFCE_GERAR_XML 7 and COD_CAIXA 0.
+void TestSettingsImport::storedValueIsNoRefusal()
+{
+    const QString database =
+        SettingsRows::create(QStringLiteral("stored_odd"), QStringLiteral("WIN1252"), true, true);
+    const QString path = m_work.filePath(QStringLiteral("odd.json"));
+    writeFile(path, fileWith("\"NFCE_GERAR_XML\": 7, \"COD_CAIXA\": 0, \"TEXTO_RODAPE\": \"x\""));
+    const Run imported = run({"importar", path, "--definir", "COD_CAIXA=0"}, database);
+    QVERIFY2(imported.exit == 0, qPrintable(imported.err));
+    QVERIFY2(imported.out.startsWith("TEXTO_RODAPE: "), qPrintable(imported.out));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_GERAR_XML").value(), db::Value(qint64(7)));
+
+    // The till's own copy brings back what the row held, the window's save
+    // notwithstanding; another till takes no such value.
+    const QString own = m_work.filePath(QStringLiteral("odd-own.json"));
+    QCOMPARE(run({"exportar", own}, database).exit, 0);
+    FirebirdTestDb::run(database, QStringLiteral("update PARAMETROS set NFCE_GERAR_XML = 0; commit;"));
+    const Run restored = run({"importar", own}, database);
+    QVERIFY2(restored.exit == 0, qPrintable(restored.err));
+    QCOMPARE(SettingsRows::read(database).field("NFCE_GERAR_XML").value(), db::Value(qint64(7)));
+    const QString other =
+        SettingsRows::create(QStringLiteral("stored_odd_other"), QStringLiteral("WIN1252"), true, true,
+                             QStringLiteral("update PARAMETROS set NFCE_GERAR_XML = 0;"));
+    const Run refused = run({"importar", own}, other);
+    QCOMPARE(refused.exit, 2);
+    QVERIFY2(
+        refused.err.endsWith("pdvconfig: Coluna NFCE_GERAR_XML: 7 não é um valor que a janela mostre; os "
+                             "valores aceitos são 0 (Sim), 1 (Não).\n"),
+        qPrintable(refused.err));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsImport)
