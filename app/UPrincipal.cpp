@@ -9,6 +9,7 @@
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
 #include "store/SettingsSave.h"
+#include "store/WriteJournal.h"
 #include "ui/BackofficeTest.h"
 #include "ui/CheckFindings.h"
 #include "ui/ControlPlace.h"
@@ -155,8 +156,11 @@ void TForm1::BtnOk1Click()
     const auto mode = store::ConnectionMode(rg_modo_conexao->itemIndex());
     try {
         // The row as it stands is kept before it is overwritten: importing that copy undoes the save.
-        store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(),
-                            store::copyBeforeWrite(store::originOf(mode, *Conec)));
+        const store::FileOrigin origin = store::originOf(mode, *Conec);
+        store::journal::setSource(
+            QStringLiteral("janela (Salvar)"),
+            QStringLiteral("%1 %2:%3").arg(origin.mode, origin.server, origin.database));
+        store::saveSettings(*qr_config, mode, &*m_loaded, controlValues(), store::copyBeforeWrite(origin));
     } catch (const store::ColumnValueError& e) {
         // The box says where the control is, and the control waits in view for the fix.
         ui::showControl(*this, e.column());

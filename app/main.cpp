@@ -1,3 +1,4 @@
+#include "app/HungCommit.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
 #include "app/WindowDisplay.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", endedBySignalMessage(signal).toUtf8().constData());
         application.terminateAll();
     });
+    watchForHungCommits();
 
     TForm1 Form1;
     showMainWindow(Form1);

@@ -17,7 +17,13 @@ enum Exit : int {
     ExitDifferences = 1, // comparar: the database differs from the file
     ExitError = 2,       // nothing was written
     ExitWrittenButFailed = 3,
+    // The commit was asked and the database never answered (a fallen link, a
+    // signal while it hung): the write may or may not have stayed.
+    ExitOutcomeUnknown = 4,
 };
+
+// The option that bounds a command's whole run, in seconds.
+inline const QString kTimeLimitOption = QStringLiteral("--tempo-limite");
 
 // An option a command takes: a flag ("--json") or one with a value ("--servidor HOST").
 struct Option

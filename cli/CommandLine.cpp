@@ -18,6 +18,7 @@
 #include "cli/Interruption.h"
 #include "cli/Version.h"
 #include "core/Error.h"
+#include "platform/db/CommitErrors.h"
 
 namespace cli {
 
@@ -285,6 +286,8 @@ QString helpText(const std::vector<Command>& table)
         QStringLiteral("\nCódigos de saída sem comando (a janela):\n"
                        "  0  a janela fechou (salvando, cancelando, ou por um sinal)\n"
                        "  2  não há tela gráfica para a janela\n"
+                       "  4  um sinal enquanto o banco não respondia à confirmação de Salvar: resultado\n"
+                       "     incerto; a saída de erros diz onde ficou a cópia\n"
                        "\n"
                        "Antes de cada gravação (importar, ou Salvar na janela), a linha de parâmetros como "
                        "estava\n"
@@ -333,6 +336,10 @@ int runCommandLine(const QStringList& arguments, const CommandSetup& setup)
             QStringLiteral("pdvconfig: não foi possível escrever a saída: %1; nada foi gravado.\n")
                 .arg(context.out.failure()));
         return ExitError;
+    } catch (const db::CommitUnknown& e) {
+        context.out.flush();
+        context.err.print(outcomeUnknownMessage(e.message(), context.record.copy()));
+        return ExitOutcomeUnknown;
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         const Command* command = commandNamedIn(arguments, commandTable());

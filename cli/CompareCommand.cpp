@@ -12,6 +12,7 @@ namespace {
 
 int runCompare(const Invocation& invocation, Context& context)
 {
+    startTimeLimit(invocation);
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
     importOptions(invocation, {}); // a wrong --definir stops before the database is reached

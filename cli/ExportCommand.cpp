@@ -17,6 +17,7 @@ const QString kTemplate = QStringLiteral("--modelo");
 
 int runExport(const Invocation& invocation, Context& context)
 {
+    startTimeLimit(invocation);
     const bool quiet = isQuiet(invocation);
     TerminalDatabase terminal(invocation, context,
                               quiet ? TerminalDatabase::Announce::Quietly

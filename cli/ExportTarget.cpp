@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace cli {
 
@@ -63,6 +66,32 @@ std::optional<int> descriptorBehind(const QString& path)
     return std::nullopt;
 }
 
+// The descriptors the process was started with (0, 1, 2 and whatever the
+// caller passed on), read before main() runs: anything opened later is the
+// program's own (a database socket, a pipe of the event loop), which a name
+// like /dev/fd/5 must never reach.
+std::vector<int> openDescriptors()
+{
+    std::vector<int> open;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        const int own = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            bool ok = false;
+            const int fd = QByteArray(entry->d_name).toInt(&ok);
+            if (ok && fd != own)
+                open.push_back(fd);
+        }
+        ::closedir(dir);
+    } else {
+        for (int fd = 0; fd < 1024; ++fd)
+            if (::fcntl(fd, F_GETFD) != -1)
+                open.push_back(fd);
+    }
+    return open;
+}
+
+const std::vector<int> kInheritedDescriptors = openDescriptors();
+
 void writeAll(int fd, const QByteArray& contents, const QString& path)
 {
     if (const int error = store::writeWhole(fd, contents))
@@ -74,6 +103,15 @@ void writeAll(int fd, const QByteArray& contents, const QString& path)
 ExportTarget writeExport(const QString& path, const QByteArray& contents, Output& out)
 {
     if (const std::optional<int> fd = descriptorBehind(path)) {
+        // The standard output goes through `out`, which says when it is closed.
+        if (*fd != 1 && std::find(kInheritedDescriptors.begin(), kInheritedDescriptors.end(), *fd) ==
+                            kInheritedDescriptors.end())
+            throw pdv::Error(
+                QStringLiteral("Não foi possível gravar %1: o descritor %2 não estava aberto quando o "
+                               "programa começou; só um descritor recebido de quem o chamou pode ser "
+                               "a saída.")
+                    .arg(path)
+                    .arg(*fd));
         if (*fd == 1) {
             out.write(contents);
             return ExportTarget::StandardOutput;

@@ -17,7 +17,8 @@ enum class ExportTarget {
 // Writes `contents` to `path`. A regular file or a new path gets a private file
 // renamed into place; anything else that exists (a FIFO, a character device,
 // /dev/stdout, /dev/fd/N, or a symbolic link to one of them) is written into as
-// it is, and is never renamed over, removed or given another mode. Raises
+// it is, and is never renamed over, removed or given another mode. A name of a
+// descriptor is taken only for one the process was started with. Raises
 // "Não foi possível gravar <path>: <reason>".
 ExportTarget writeExport(const QString& path, const QByteArray& contents, Output& out);
 

@@ -1,7 +1,9 @@
 #include "cli/FileCommands.h"
 
+#include "cli/Interruption.h"
 #include "cli/Output.h"
 #include "cli/TerminalDatabase.h"
+#include "cli/WriteRecord.h"
 #include "core/Error.h"
 #include "store/PrivateFile.h"
 #include "store/SettingsFile.h"
@@ -27,6 +29,9 @@ std::vector<Option> fileCommandOptions(std::vector<Option> own)
 {
     for (Option& option : databaseOptions())
         own.push_back(std::move(option));
+    own.push_back({kTimeLimitOption, QStringLiteral("N"),
+                   QStringLiteral("termina o comando em N segundos, o que estiver fazendo"), false,
+                   QStringLiteral("-t")});
     return own;
 }
 
@@ -71,7 +76,23 @@ std::vector<ExitCode> fileCommandExits()
         {ExitError, QStringLiteral("erro; nada foi gravado (também: um sinal antes da gravação)")},
         {ExitWrittenButFailed,
          QStringLiteral("gravado, mas um passo seguinte falhou (a saída, um sinal); diz onde ficou a cópia")},
+        {ExitOutcomeUnknown,
+         QStringLiteral("resultado incerto: o banco não respondeu à confirmação; diz onde ficou a cópia")},
     };
+}
+
+void startTimeLimit(const Invocation& invocation)
+{
+    if (!invocation.has(kTimeLimitOption))
+        return;
+    bool ok = false;
+    const int seconds = invocation.value(kTimeLimitOption).toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 86400)
+        throw pdv::Error(
+            QStringLiteral("O tempo-limite é um número inteiro de segundos, de 1 a 86400: %1. Veja "
+                           "pdvconfig --help.")
+                .arg(invocation.value(kTimeLimitOption)));
+    cli::startTimeLimit(seconds);
 }
 
 QByteArray readInput(const QString& path, std::FILE* in)

@@ -6,6 +6,7 @@
 #include "store/BackupCopies.h"
 #include "store/SettingsFile.h"
 #include "store/SettingsImport.h"
+#include "store/WriteJournal.h"
 
 namespace cli {
 
@@ -13,6 +14,7 @@ namespace {
 
 int runImport(const Invocation& invocation, Context& context)
 {
+    startTimeLimit(invocation);
     const store::SettingsFile file =
         store::readSettingsFile(readInput(invocation.argument, context.setup.in));
     const bool quiet = isQuiet(invocation);
@@ -21,6 +23,9 @@ int runImport(const Invocation& invocation, Context& context)
                               quiet ? TerminalDatabase::Announce::Quietly
                                     : TerminalDatabase::Announce::OnStandardError);
     const store::ImportOptions options = importOptions(invocation, terminal.origin());
+    const store::FileOrigin origin = terminal.origin();
+    store::journal::setSource(QStringLiteral("importar %1").arg(invocation.argument),
+                              QStringLiteral("%1 %2:%3").arg(origin.mode, origin.server, origin.database));
     const QString folder =
         context.setup.copiesFolder.isEmpty() ? store::copiesFolder() : context.setup.copiesFolder;
     QString copy;

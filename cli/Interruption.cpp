@@ -3,6 +3,8 @@
 #include "cli/Context.h"
 #include "cli/WriteRecord.h"
 #include "platform/db/CommitGate.h"
+#include "store/PrivateFile.h"
+#include "store/WriteJournal.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -138,19 +140,40 @@ QString signalName(int signal)
 
 int interruptFileCommand(const Interruption& why, const Invocation&, Context&)
 {
-    // From here on no commit starts, and one in flight has ended.
-    db::commitgate::close();
+    // A signal gives a commit in flight a moment to be answered; the time
+    // limit bounds the whole command and gives it none.
+    const bool timeLimit = why.kind == Interruption::TimeLimit;
+    const QString cause = timeLimit
+                              ? QStringLiteral("o tempo-limite de %1 s acabou").arg(why.seconds)
+                              : QStringLiteral("interrompido pelo sinal %1").arg(signalName(why.signal));
+    // From here on no commit starts, and one in flight has ended or hangs.
+    const db::commitgate::Closing gate =
+        db::commitgate::close(timeLimit ? std::chrono::milliseconds(0) : db::commitgate::kCommitWaitOnEnd);
     const WriteRecord& record = WriteRecord::instance();
+    if (gate.commitHangs)
+        store::journal::settle(store::journal::Outcome::Unknown);
+    else if (record.written())
+        store::journal::settle(store::journal::Outcome::Written); // committed, not yet logged
     QString text;
     int exit = ExitError;
-    if (record.written()) {
-        text = writtenButMessage(
-            QStringLiteral("interrompido pelo sinal %1 antes do fim do comando.").arg(signalName(why.signal)),
-            record.copy());
+    if (gate.commitHangs) {
+        text = outcomeUnknownMessage(QStringLiteral("%1 enquanto o banco não respondia à confirmação da "
+                                                    "gravação; não se sabe se ela ficou no banco.")
+                                         .arg(cause),
+                                     record.copy());
+        exit = ExitOutcomeUnknown;
+    } else if (record.written()) {
+        text = writtenButMessage(QStringLiteral("%1 antes do fim do comando.").arg(cause), record.copy());
         exit = ExitWrittenButFailed;
+    } else if (timeLimit) {
+        text = QStringLiteral(
+                   "pdvconfig: %1; uma gravação que não chegou a ser confirmada não ficou no banco.\n")
+                   .arg(cause);
     } else {
         text = interruptedMessage(why.signal) + u'\n';
     }
+    // A file half written (an export, a copy) holds secrets: it goes with the process.
+    store::removeUnfinishedFiles();
     const QByteArray bytes = text.toUtf8();
     // Not through the command's streams: the main thread may be stuck writing
     // into a full pipe, holding the standard output.

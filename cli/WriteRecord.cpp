@@ -3,10 +3,14 @@
 #include "cli/Command.h"
 #include "cli/Interruption.h"
 #include "platform/db/CommitGate.h"
+#include "store/PrivateFile.h"
+#include "store/WriteJournal.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace cli {
 
@@ -53,6 +57,16 @@ QString writtenButMessage(const QString& what, const QString& copy)
     QString text = QStringLiteral("pdvconfig: gravado, mas %1\n").arg(what);
     if (!copy.isEmpty())
         text += QStringLiteral("pdvconfig: cópia do que havia antes: %1\n").arg(copy);
+    return text;
+}
+
+QString outcomeUnknownMessage(const QString& what, const QString& copy)
+{
+    QString text = QStringLiteral("pdvconfig: resultado incerto: %1\n").arg(what);
+    if (!copy.isEmpty())
+        text += QStringLiteral("pdvconfig: compare o banco com a cópia do que havia antes (importá-la desfaz "
+                               "a gravação): %1\n")
+                    .arg(copy);
     return text;
 }
 

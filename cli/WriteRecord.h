@@ -36,6 +36,10 @@ private:
 // line of its own: the text for any failure after the write.
 QString writtenButMessage(const QString& what, const QString& copy);
 
+// "pdvconfig: resultado incerto: <what>" and the line that names the copy to
+// compare with: the text for a commit whose outcome is not known.
+QString outcomeUnknownMessage(const QString& what, const QString& copy);
+
 // The line printed when a signal ends a command before it wrote anything.
 QString interruptedMessage(int signal);
 

@@ -12,6 +12,8 @@ packages=(
   libnss3-dev libnss3-tools
   shellcheck mandoc chromium libmonitoring-plugin-perl
   xvfb xauth openbox imagemagick x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
+  rsyslog
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -48,6 +48,12 @@ export PDV_TEST_SQLDIR=$root/tests/sql
 cd build
 ctest --output-on-failure "$@"
 
+# The unit and database tests again, built with clang under ASan and UBSan, and
+# the settings-file reader fuzzed for a minute. PDV_TEST_SANITIZE=0 leaves it out.
+if [ "${PDV_TEST_SANITIZE:-1}" != 0 ]; then
+  "$root/scripts/sanitize.sh"
+fi
+
 # The Debian package: built, checked by lintian, installed, run on the terminal
 # database with the playbook, and removed. PDV_TEST_PACKAGE=0 leaves it out.
 if [ "${PDV_TEST_PACKAGE:-1}" != 0 ]; then

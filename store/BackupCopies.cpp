@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,20 @@ void refuseUnsafeFolder(const QString& folder)
                              .arg(info.st_uid));
 }
 
+// The copy this process kept last, for a thread that must name it as the
+// process ends.
+std::mutex& lastCopyMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QString& lastCopy()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 QString copiesFolder()
@@ -143,7 +158,17 @@ QString keepCopy(const QByteArray& contents, const QString& folder, const QDateT
                 .arg(folder, e.message()));
     }
     removeOldCopies(clean);
+    {
+        const std::lock_guard<std::mutex> lock(lastCopyMutex());
+        lastCopy() = path;
+    }
     return path;
+}
+
+QString lastKeptCopy()
+{
+    const std::lock_guard<std::mutex> lock(lastCopyMutex());
+    return lastCopy();
 }
 
 BeforeWrite copyBeforeWrite(FileOrigin origin, QString folder)

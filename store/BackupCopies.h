@@ -28,6 +28,10 @@ QString copiesFolder();
 QString keepCopy(const QByteArray& contents, const QString& folder,
                  const QDateTime& when = QDateTime::currentDateTime());
 
+// The path of the copy keepCopy() made last in this process; empty before the
+// first. Safe from any thread.
+QString lastKeptCopy();
+
 // A BeforeWrite that keeps the row about to be overwritten in `folder`.
 BeforeWrite copyBeforeWrite(FileOrigin origin, QString folder = copiesFolder());
 

@@ -44,6 +44,8 @@ public:
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override
     {
+        if (!deeper())
+            return false;
         JsonValue v;
         v.kind = JsonValue::Kind::Object;
         m_open.push_back({std::move(v), {}, {}});
@@ -70,6 +72,8 @@ public:
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override
     {
+        if (!deeper())
+            return false;
         JsonValue v;
         v.kind = JsonValue::Kind::Array;
         m_open.push_back({std::move(v), {}, {}});
@@ -91,6 +95,19 @@ private:
         QHash<QString, QString> keys; // folded -> as written
         QString key;                  // of the member being read
     };
+
+    // A settings file is two levels deep. A hostile one nested without end
+    // would take the program's stack with it when its values are freed, one
+    // level inside the other: it is refused before that.
+    bool deeper()
+    {
+        if (m_open.size() < kJsonMaxDepth)
+            return true;
+        m_error = QStringLiteral("O arquivo tem mais de %1 níveis de objetos e listas um dentro do outro; um "
+                                 "arquivo de configurações tem 2. Nada foi lido dele.")
+                      .arg(kJsonMaxDepth);
+        return false;
+    }
 
     bool number(QString text)
     {

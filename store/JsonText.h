@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -28,9 +29,13 @@ struct JsonValue
     const JsonValue* member(const QString& key) const;
 };
 
+// Objects and lists one inside the other that parseJson() reads at most.
+inline constexpr std::size_t kJsonMaxDepth = 64;
+
 // Parses UTF-8 JSON. Raises, in Portuguese, for text that is not JSON (naming
 // the byte) and for a key named twice in one object, in any letter case, at any
-// depth (naming the key): a file that says two things is not read as either.
+// depth (naming the key): a file that says two things is not read as either;
+// and for nesting deeper than kJsonMaxDepth.
 JsonValue parseJson(const QByteArray& utf8);
 
 } // namespace store

@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace store {
 
@@ -36,10 +40,32 @@ void writeAll(int fd, const QByteArray& contents)
     check(::fsync(fd) == 0);
 }
 
-// Opens a new file mode 0600: the umask can only take bits away, and fchmod
-// puts back any it took from the owner.
+// The hidden files being written now, which a process that ends on a signal
+// removes. Created, renamed and removed with the list locked, so that the
+// ending thread, which keeps the lock, never misses one.
+std::timed_mutex& unfinishedLock()
+{
+    static std::timed_mutex mutex;
+    return mutex;
+}
+
+std::vector<QByteArray>& unfinished()
+{
+    static std::vector<QByteArray> paths;
+    return paths;
+}
+
+void forget(const QByteArray& path)
+{
+    std::vector<QByteArray>& paths = unfinished();
+    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+}
+
+// Opens a new hidden file mode 0600: the umask can only take bits away, and
+// fchmod puts back any it took from the owner.
 int createNew(const QByteArray& path)
 {
+    const std::lock_guard<std::timed_mutex> lock(unfinishedLock());
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return fd;
@@ -50,7 +76,18 @@ int createNew(const QByteArray& path)
         errno = error;
         return -1;
     }
+    unfinished().push_back(path);
     return fd;
+}
+
+// Removes a hidden file that will not be finished.
+void removeUnfinished(const QByteArray& path)
+{
+    const int error = errno;
+    const std::lock_guard<std::timed_mutex> lock(unfinishedLock());
+    ::unlink(path.constData());
+    forget(path);
+    errno = error;
 }
 
 void writeAndClose(int fd, const QByteArray& path, const QByteArray& contents)
@@ -60,20 +97,18 @@ void writeAndClose(int fd, const QByteArray& path, const QByteArray& contents)
     } catch (const SystemFailure&) {
         const int error = errno;
         ::close(fd);
-        ::unlink(path.constData());
+        removeUnfinished(path);
         errno = error;
         throw;
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(path.constData());
+        removeUnfinished(path);
         throw SystemFailure{error};
     }
 }
 
-// Never over a file that is there. A file system without the flag gets a
-// hard link, which fails on a taken name just the same.
-bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+bool renameNoReplaceLocked(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
@@ -83,6 +118,26 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to)
         return false;
     ::unlink(from.constData());
     return true;
+}
+
+// Never over a file that is there. A file system without the flag gets a
+// hard link, which fails on a taken name just the same.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    const std::lock_guard<std::timed_mutex> lock(unfinishedLock());
+    const bool renamed = renameNoReplaceLocked(from, to);
+    if (renamed)
+        forget(from);
+    return renamed;
+}
+
+bool renameOver(const QByteArray& from, const QByteArray& to)
+{
+    const std::lock_guard<std::timed_mutex> lock(unfinishedLock());
+    const bool renamed = ::rename(from.constData(), to.constData()) == 0;
+    if (renamed)
+        forget(from);
+    return renamed;
 }
 
 // The new name is on the disk too, not only the file's bytes.
@@ -103,6 +158,16 @@ void syncFolder(const QByteArray& folder)
 }
 
 } // namespace
+
+void removeUnfinishedFiles()
+{
+    // Kept locked: the process is about to end, and starts no other file.
+    if (!unfinishedLock().try_lock_for(std::chrono::seconds(1)))
+        return;
+    for (const QByteArray& path : unfinished())
+        ::unlink(path.constData());
+    unfinished().clear();
+}
 
 int writeWhole(int fd, const QByteArray& contents)
 {
@@ -167,11 +232,14 @@ void writePrivateFile(const QString& path, const QByteArray& contents)
         cannotWrite(path, EEXIST);
     try {
         writeAndClose(fd, temporary, contents);
-        if (::rename(temporary.constData(), final.constData()) != 0) {
+        if (!renameOver(temporary, final)) {
             const int error = errno;
-            ::unlink(temporary.constData());
+            removeUnfinished(temporary);
             throw SystemFailure{error};
         }
+        // The new name is durable too: a power cut leaves the old file or
+        // the new one, never neither.
+        syncFolder(QFile::encodeName(target.absolutePath()));
     } catch (const SystemFailure& failure) {
         cannotWrite(path, failure.error);
     }
@@ -195,7 +263,7 @@ bool createPrivateFile(const QString& path, const QByteArray& contents)
         writeAndClose(fd, temporary, contents);
         if (!renameNoReplace(temporary, name)) {
             const int error = errno;
-            ::unlink(temporary.constData());
+            removeUnfinished(temporary);
             if (error == EEXIST)
                 return false;
             throw SystemFailure{error};

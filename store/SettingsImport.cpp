@@ -8,6 +8,7 @@
 #include "store/ControlValues.h"
 #include "store/SettingsCatalogue.h"
 #include "store/SettingsRow.h"
+#include "store/WriteJournal.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -390,7 +391,15 @@ ImportResult importSettings(db::Query& row, ConnectionMode mode, const SettingsF
     if (beforeWrite && stored.hasRow())
         beforeWrite(stored);
     row.post();
-    transaction.commit();
+    QStringList changed;
+    if (stored.hasRow()) {
+        for (const ColumnChange& change : result.changes)
+            changed << change.name;
+    } else {
+        for (const auto& [index, value] : plan.values)
+            changed << stored.columns()[std::size_t(index)].name;
+    }
+    journal::commit(transaction, changed, beforeWrite && stored.hasRow());
     row.close();
     return result;
 }

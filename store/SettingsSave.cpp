@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "store/ConnectionChain.h"
 #include "store/SettingsCatalogue.h"
+#include "store/WriteJournal.h"
 
 namespace store {
 
@@ -64,6 +65,7 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
     const bool updating = !row.isEmpty();
     row.edit();
     int written = 0;
+    QStringList changed; // by name, for the journal of writes
     for (const QString& name : saveOrder()) {
         const Column& column = store::column(name);
         db::Field field = row.field(QString::fromLatin1(column.saveName));
@@ -71,10 +73,13 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
             const ControlValue value = controlValue(column);
             if (updating && loaded && changedOnlyByOthers(*loaded, column, field.value(), value))
                 continue;
+            const db::Value before = field.value();
             if (const int* number = std::get_if<int>(&value))
                 field.setAsInteger(*number);
             else
                 field.setAsString(std::get<QString>(value));
+            if (!updating || !(field.value() == before))
+                changed << QString::fromLatin1(column.saveName);
         } catch (const pdv::Error& e) {
             throw ColumnValueError(column, e.message());
         }
@@ -87,7 +92,7 @@ void saveSettings(db::Query& row, ConnectionMode mode, const LoadedSettings* loa
     if (beforeWrite && updating)
         beforeWrite(SettingsRow::fromQuery(row));
     row.post();
-    transaction.commit();
+    journal::commit(transaction, changed, beforeWrite && updating);
 }
 
 } // namespace store

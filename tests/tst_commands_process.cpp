@@ -83,6 +83,10 @@ private slots:
     void signalAfterTheCommit();
     void exportIntoANodeNotOurs_data();
     void exportIntoANodeNotOurs();
+    void signalWhileAFileIsWritten_data();
+    void signalWhileAFileIsWritten();
+    void exportIntoADescriptorOfItsOwn_data();
+    void exportIntoADescriptorOfItsOwn();
     void templateDefinitionsRefusalsQuiet();
 
 private:
@@ -532,6 +536,92 @@ void TestCommandsProcess::exportIntoANodeNotOurs()
     // And the machine's own /dev/null, looked at only, is what it always was.
     QVERIFY(::stat("/dev/null", &info) == 0);
     QVERIFY(S_ISCHR(info.st_mode));
+}
+
+// A file that holds the terminal's secrets is written under a hidden name,
+// mode 0600, then renamed. A signal that ends the program while it writes
+// one removes it: nothing half written stays behind, in the export's folder
+// or the copies'. The hidden file's fsync never returns here (a library
+// preloaded into the program), so that the signal comes while it is there.
+void TestCommandsProcess::signalWhileAFileIsWritten_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("exportar into a file") << "exportar";
+    QTest::newRow("importar, the copy before the write") << "importar";
+}
+
+void TestCommandsProcess::signalWhileAFileIsWritten()
+{
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString copiesFolder = m_home.filePath("dados/pdvconfig/copias");
+    QDir().mkpath(copiesFolder);
+    const QString folder = command == QLatin1String("exportar") ? dir.path() : copiesFolder;
+    const QString argument = command == QLatin1String("exportar") ? dir.filePath("saida.json")
+                                                                  : fileSetting(QStringLiteral("H:\\sinal"));
+    const store::SettingsRow before = SettingsRows::read(m_database);
+    const QStringList copiesBefore = copies();
+    const auto hidden = [&] { return QDir(folder).entryList({".*.tmp"}, QDir::Files | QDir::Hidden); };
+
+    QProcess program;
+    QProcessEnvironment env = environment();
+    env.insert("LD_PRELOAD",
+               qEnvironmentVariable("PDV_BUILD_DIR") + QStringLiteral("/tests/libpdvholdfsync.so"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(m_home.path());
+    program.start(m_program, {command, argument});
+    QVERIFY(program.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(hidden().size(), 1, 60000);
+    const pid_t child = pid_t(program.processId());
+    // 0600 from its creation.
+    QCOMPARE(modeOf(folder + u'/' + hidden().first()), 0600);
+
+    QCOMPARE(::kill(child, SIGTERM), 0);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(
+        err.contains(QStringLiteral("pdvconfig: interrompido pelo sinal SIGTERM; uma gravação que não chegou "
+                                    "a ser confirmada não ficou no banco.\n")),
+        qPrintable(err));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(hidden(), QStringList());
+    QVERIFY(!QFileInfo::exists(dir.filePath("saida.json")));
+    QCOMPARE(copies(), copiesBefore);
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
+}
+
+// /dev/fd/N names a descriptor the caller hands over. One the program opened
+// itself (its database socket, its event loop's pipes) is refused, and
+// nothing is written into it.
+void TestCommandsProcess::exportIntoADescriptorOfItsOwn_data()
+{
+    QTest::addColumn<QString>("target");
+    for (int fd = 3; fd <= 9; ++fd)
+        QTest::addRow("/dev/fd/%d", fd) << QStringLiteral("/dev/fd/%1").arg(fd);
+    QTest::newRow("/proc/self/fd/5") << QStringLiteral("/proc/self/fd/5");
+}
+
+void TestCommandsProcess::exportIntoADescriptorOfItsOwn()
+{
+    QFETCH(QString, target);
+    const store::SettingsRow before = SettingsRows::read(m_database);
+    // Started with 0, 1 and 2 only: every other descriptor is the program's.
+    const Run exported = run({"exportar", target}, {}, [] {
+        for (int fd = 3; fd < 1024; ++fd)
+            ::close(fd);
+    });
+    const QString fd = target.section(u'/', -1);
+    QCOMPARE(exported.exit, 2);
+    QCOMPARE(exported.out, QString());
+    QVERIFY2(
+        exported.err.endsWith(
+            QStringLiteral("pdvconfig: Não foi possível gravar %1: o descritor %2 não estava aberto quando o "
+                           "programa começou; só um descritor recebido de quem o chamou pode ser a saída.\n")
+                .arg(target, fd)),
+        qPrintable(exported.err));
+    QCOMPARE(SettingsRows::differences(before, SettingsRows::read(m_database)), QString());
 }
 
 // As the README has it: a template without the till's own values, imported

@@ -2,6 +2,8 @@
 // MariaDB on loopback: what a select gives (exact decimals, accents, long
 // texts, NULLs), named parameters, and how a row is written back.
 #include "core/Error.h"
+#include "platform/db/CommitErrors.h"
+#include "platform/db/CommitGate.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MysqlDriver.h"
 #include "platform/db/Query.h"
@@ -64,6 +66,8 @@ private slots:
     void rowThatNothingIdentifiesIsNotWritten();
     void lockedRowSaysAnotherProgramHoldsIt();
     void rowReadWithLockIsHeldUntilCommit();
+    void refusedCommitCountsAsNoWrite_data();
+    void refusedCommitCountsAsNoWrite();
     void openFailures_data();
     void openFailures();
     void factoryGivesMysqlDriver();
@@ -401,6 +405,105 @@ void TestMysqlDriver::rowReadWithLockIsHeldUntilCommit()
                  QStringLiteral("SELECT CONCAT(NOME, '/', QTD) FROM %1 WHERE ID = 1").arg(m_table))
                  .toString(),
              QStringLiteral("gravado/99"));
+}
+
+// QSqlDatabase::commit() returning false is never counted as a write (a
+// process that ends on a signal would otherwise say "gravado"), and the
+// transaction is rolled back before the error is raised, freeing the row.
+// A commit the server answers with a refusal (here it waits for a global read
+// lock another session holds, past the session's lock_wait_timeout) says that
+// nothing was written; one whose connection falls (killed from another
+// session) cannot say so: its outcome is unknown.
+void TestMysqlDriver::refusedCommitCountsAsNoWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("global read lock held by another session") << "read lock" << true;
+    QTest::newRow("connection killed by another session") << "kill" << false;
+}
+
+void TestMysqlDriver::refusedCommitCountsAsNoWrite()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(MariaDbTestDb::admin(), QStringLiteral("other"));
+    QVERIFY(other.open());
+    // A global read lock takes the server's root, through its local socket.
+    QSqlDatabase root = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("root"));
+    root.setUserName(QStringLiteral("root"));
+    root.setConnectOptions(QStringLiteral("UNIX_SOCKET=/run/mysqld/mysqld.sock"));
+    QVERIFY2(root.open(), qPrintable(root.lastError().text()));
+    QSqlQuery(other).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    {
+        auto driver = openDriver();
+        const QString connection = db::convert::toText(
+            driver->select(QStringLiteral("SELECT CONNECTION_ID() AS ID"), {}).rows.at(0).at(0));
+        driver->select(QStringLiteral("SET SESSION lock_wait_timeout = 1"), {});
+        driver->beginTransaction();
+        const db::ResultSet read = driver->select(
+            driver->withRowLock(QStringLiteral("SELECT * FROM %1 WHERE ID = 1").arg(m_table)), {});
+        db::RowWrite write = updateOf(read, 0);
+        write.changes = {{columnIndex(read, "NOME"), QStringLiteral("recusado")}};
+        driver->post(write);
+        if (how == QLatin1String("kill"))
+            MariaDbTestDb::exec(QStringLiteral("KILL CONNECTION %1").arg(connection));
+        else
+            QVERIFY2(QSqlQuery(root).exec(QStringLiteral("FLUSH TABLES WITH READ LOCK")),
+                     qPrintable(root.lastError().text()));
+
+        const quint64 commitsBefore = db::commitgate::commits();
+        QString refusal;
+        QString unknown;
+        try {
+            driver->commitTransaction();
+        } catch (const db::CommitRefused& e) {
+            refusal = e.message();
+        } catch (const db::CommitUnknown& e) {
+            unknown = e.message();
+        }
+        QSqlQuery(root).exec(QStringLiteral("UNLOCK TABLES"));
+        if (refused) {
+            QVERIFY2(
+                refusal.startsWith(QStringLiteral("O banco de dados recusou a confirmação da gravação: nada "
+                                                  "foi gravado, e o registro ficou livre para os outros "
+                                                  "programas.\n")),
+                qPrintable(refusal + unknown));
+            // Free at once, while the driver's connection is still open.
+            QSqlQuery till(other);
+            QVERIFY2(till.exec(QStringLiteral("UPDATE %1 SET QTD = 99 WHERE ID = 1").arg(m_table)),
+                     qPrintable(till.lastError().text()));
+        } else {
+            QVERIFY2(
+                unknown.startsWith(QStringLiteral("O banco de dados não respondeu à confirmação da gravação: "
+                                                  "não se sabe se ela ficou no banco.")),
+                qPrintable(refusal + unknown));
+        }
+        QCOMPARE(db::commitgate::commits(), commitsBefore);
+        QCOMPARE(
+            MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table)).toString(),
+            Accented);
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    root.close();
+    root = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("root"));
+
+    // The next write goes through and counts.
+    const quint64 commitsBefore = db::commitgate::commits();
+    auto again = openDriver();
+    again->beginTransaction();
+    const db::ResultSet reread =
+        again->select(again->withRowLock(QStringLiteral("SELECT * FROM %1 WHERE ID = 1").arg(m_table)), {});
+    db::RowWrite second = updateOf(reread, 0);
+    second.changes = {{columnIndex(reread, "NOME"), QStringLiteral("gravado")}};
+    again->post(second);
+    again->commitTransaction();
+    QCOMPARE(db::commitgate::commits(), commitsBefore + 1);
+    QCOMPARE(
+        MariaDbTestDb::scalar(QStringLiteral("SELECT NOME FROM %1 WHERE ID = 1").arg(m_table)).toString(),
+        QStringLiteral("gravado"));
 }
 
 void TestMysqlDriver::lockedRowSaysAnotherProgramHoldsIt()

@@ -11,6 +11,7 @@
 #include "store/SettingsImport.h"
 #include "store/SettingsSave.h"
 #include "support/DbFixture.h"
+#include "support/FirebirdTestDb.h"
 #include "support/ScriptedAppTest.h"
 #include "support/SettingsDb.h"
 #include "ui/SettingsBinding.h"
@@ -98,6 +99,7 @@ private slots:
     void saveKeepsTheNumberTheTillCommitsMeanwhile();
     void importKeepsTheNumberTheTillCommitsMeanwhile();
     void failedSaveReleasesTheRow();
+    void refusedCommitFreesTheRowBeforeTheBox();
 };
 
 void TestSaveLock::saveKeepsTheNumberTheTillCommitsMeanwhile()
@@ -167,6 +169,65 @@ void TestSaveLock::failedSaveReleasesTheRow()
     QCOMPARE(till.finish(), QString());
     QCOMPARE(SettingsDb::onlyRow(db)["NFCE_NUMERO"], QStringLiteral("000999"));
     QVERIFY(SettingsDb::onlyRow(db)["NFCE_SERIE"] != QStringLiteral("7"));
+}
+
+// The database refuses the commit of "Salvar" (a commit trigger, here for a
+// save that sets the series to 7). The transaction is rolled back before the
+// error box shows: while it is open, the till's write that does not wait goes
+// through, and the box says nothing was written. Once the database takes
+// commits again, the next "Salvar" saves and keeps the till's number.
+void TestSaveLock::refusedCommitFreesTheRowBeforeTheBox()
+{
+    const QString db = SettingsDb::create(
+        "save_lock_refused", "update PARAMETROS set NFCE_NUMERO = '000123', NFCE_SERIE = '1';\n"
+                             "commit;\n"
+                             "create exception E_RECUSA 'confirmação recusada pelo gatilho do teste';\n"
+                             "create table RECUSA (LIGADA integer);\n"
+                             "insert into RECUSA values (1);\n"
+                             "set term ^;\n"
+                             "create trigger SERIE_7 for PARAMETROS after update as\n"
+                             "declare x integer;\n"
+                             "begin\n"
+                             "  if (new.NFCE_SERIE = '7') then\n"
+                             "    x = rdb$set_context('USER_TRANSACTION', 'SERIE_7', '1');\n"
+                             "end^\n"
+                             "create trigger RECUSA_SERIE_7 on transaction commit as\n"
+                             "begin\n"
+                             "  if (rdb$get_context('USER_TRANSACTION', 'SERIE_7') is not null\n"
+                             "      and exists (select 1 from RECUSA where LIGADA = 1)) then\n"
+                             "    exception E_RECUSA;\n"
+                             "end^\n"
+                             "set term ;^\n");
+    auto form = SettingsDb::openWindow(db);
+    form->NFCeSerie->setText("7");
+    QString tillFailure = QStringLiteral("the box did not show");
+    m_dialogs->onError = [&](const QString&) {
+        try {
+            FirebirdTestDb::run(db, "set transaction no wait;\n"
+                                    "update PARAMETROS set NFCE_NUMERO = '000131';\n");
+            tillFailure.clear();
+        } catch (const std::exception& e) {
+            tillFailure = QString::fromUtf8(e.what());
+        }
+    };
+    form->BtnOk1->click();
+    QCOMPARE(tillFailure, QString());
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY2(m_dialogs->errors().first().startsWith(
+                 QStringLiteral("O banco de dados recusou a confirmação da gravação: nada foi gravado, e o "
+                                "registro ficou livre para os outros programas.\n")),
+             qPrintable(m_dialogs->errors().first()));
+    QVERIFY(!m_app->terminated());
+    QCOMPARE(SettingsDb::onlyRow(db)["NFCE_SERIE"], QStringLiteral("1"));
+
+    m_dialogs->onError = nullptr;
+    FirebirdTestDb::run(db, "update RECUSA set LIGADA = 0;");
+    form->BtnOk1->click();
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY(m_app->terminated());
+    const SettingsDb::Row row = SettingsDb::onlyRow(db);
+    QCOMPARE(row["NFCE_SERIE"], QStringLiteral("7"));
+    QCOMPARE(row["NFCE_NUMERO"], QStringLiteral("000131"));
 }
 
 QTEST_MAIN(TestSaveLock)

@@ -45,6 +45,16 @@ store::SettingsRow tableRow(const std::map<QString, db::Value>& values = {})
 
 using SettingsFileText::fileWith;
 
+// A file whose "notas" holds `levels` lists one inside the other: the file is
+// then levels + 1 deep. Unclosed, it ends right after the innermost "[".
+QByteArray nestedNotes(int levels, bool closed)
+{
+    QByteArray text = "{\"formato\": \"pdvconfig-parametros/1\", \"notas\": " + QByteArray(levels, '[');
+    if (closed)
+        text += QByteArray(levels, ']') + ", \"colunas\": {}}";
+    return text;
+}
+
 } // namespace
 
 class TestSettingsFile : public QObject
@@ -60,6 +70,7 @@ private slots:
     void refused();
     void numberTextKept_data();
     void numberTextKept();
+    void deepestNestingIsRead();
     void missingColumnIsNamed();
     void profilesOnAnotherServer();
 };
@@ -219,6 +230,14 @@ void TestSettingsFile::refused_data()
                "{\"formato\": \"pdvconfig-parametros/1\", \"notas\": [{\"a\": [{\"b\": 1, \"B\": 2}]}], "
                "\"colunas\": {}}")
         << "A chave \"B\" aparece mais de uma vez no arquivo (também como \"b\").";
+    // A file nested without end would crash the program as its values are
+    // freed: past 64 levels it is refused, however deep it goes.
+    QTest::newRow("65 levels") << nestedNotes(64, true)
+                               << "O arquivo tem mais de 64 níveis de objetos e listas";
+    QTest::newRow("300,000 levels of lists")
+        << nestedNotes(300000, true) << "O arquivo tem mais de 64 níveis de objetos e listas";
+    QTest::newRow("300,000 levels, never closed")
+        << nestedNotes(300000, false) << "O arquivo tem mais de 64 níveis de objetos e listas";
     QTest::newRow("a column twice, in lower case")
         << fileWith("\"NFCE_UF\": \"SP\", \"nfce_uf\": \"RJ\"")
         << "A chave \"nfce_uf\" aparece mais de uma vez no arquivo (também como \"NFCE_UF\").";
@@ -255,6 +274,13 @@ void TestSettingsFile::refused()
     QFETCH(QString, message);
     const QString error = errorOf([&] { store::readSettingsFile(bytes); });
     QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+// 64 levels, the most a file may have, are read.
+void TestSettingsFile::deepestNestingIsRead()
+{
+    const store::SettingsFile file = store::readSettingsFile(nestedNotes(63, true));
+    QCOMPARE(file.columns.size(), std::size_t(0));
 }
 
 void TestSettingsFile::missingColumnIsNamed()

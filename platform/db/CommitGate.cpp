@@ -7,21 +7,32 @@ namespace db::commitgate {
 
 namespace {
 
-std::mutex& gate()
+std::timed_mutex& gate()
 {
-    static std::mutex mutex;
+    static std::timed_mutex mutex;
     return mutex;
 }
 
 std::atomic<quint64> passed{0};
+std::atomic<bool> committing{false};
+
+// Clears the in-flight mark however the commit ends.
+struct InFlight
+{
+    InFlight() { committing = true; }
+    ~InFlight() { committing = false; }
+};
 
 } // namespace
 
-void pass(const std::function<void()>& commit)
+bool pass(const std::function<bool()>& commit)
 {
-    const std::lock_guard<std::mutex> lock(gate());
-    commit();
-    ++passed;
+    const std::lock_guard<std::timed_mutex> lock(gate());
+    const InFlight mark;
+    const bool taken = commit();
+    if (taken)
+        ++passed;
+    return taken;
 }
 
 quint64 commits()
@@ -29,11 +40,27 @@ quint64 commits()
     return passed.load();
 }
 
-quint64 close()
+bool inFlight()
+{
+    return committing.load();
+}
+
+bool waitForCommitEnd(std::chrono::milliseconds wait)
+{
+    if (!committing.load())
+        return true;
+    if (!gate().try_lock_for(wait))
+        return false;
+    gate().unlock();
+    return true;
+}
+
+Closing close(std::chrono::milliseconds wait)
 {
     // Never released: the caller ends the process.
-    gate().lock();
-    return passed.load();
+    if (gate().try_lock_for(wait))
+        return {passed.load(), false};
+    return {passed.load(), true};
 }
 
 } // namespace db::commitgate

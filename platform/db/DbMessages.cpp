@@ -27,4 +27,20 @@ QString rowNotIdentifiable(const QString& table)
         .arg(table);
 }
 
+QString commitRefused(const QString& clientText)
+{
+    return QStringLiteral(
+               "O banco de dados recusou a confirmação da gravação: nada foi gravado, e o registro "
+               "ficou livre para os outros programas.\n") +
+           clientText;
+}
+
+QString commitUnknown(const QString& clientText)
+{
+    return QStringLiteral(
+               "O banco de dados não respondeu à confirmação da gravação: não se sabe se ela ficou "
+               "no banco. Compare o banco com a cópia do que havia antes.\n") +
+           clientText;
+}
+
 } // namespace db::messages

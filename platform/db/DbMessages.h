@@ -16,4 +16,13 @@ QString textTooLong(const QString& column, int limit, int length);
 // An update that could not name its row in a WHERE clause.
 QString rowNotIdentifiable(const QString& table);
 
+// The server answered the commit of a write with a refusal (a trigger, a
+// constraint checked at commit, a connection it ended): the transaction was
+// rolled back at once, and the row is free again.
+QString commitRefused(const QString& clientText);
+
+// The commit was asked and no answer came back (the connection fell while the
+// server had it): the server may have kept the write or not.
+QString commitUnknown(const QString& clientText);
+
 } // namespace db::messages

@@ -2,6 +2,7 @@
 #include "platform/db/ParamList.h"
 
 #include "core/Error.h"
+#include "platform/db/CommitErrors.h"
 #include "platform/db/CommitGate.h"
 #include "platform/db/DbMessages.h"
 #include "platform/db/FirebirdCharsets.h"
@@ -177,7 +178,10 @@ void FirebirdDriver::beginTransaction()
 void FirebirdDriver::committing(const std::function<void()>& commit)
 {
     if (std::exchange(m_wrote, false))
-        commitgate::pass(commit);
+        commitgate::pass([&] {
+            commit();
+            return true;
+        });
     else
         commit();
 }
@@ -186,11 +190,36 @@ void FirebirdDriver::commitTransaction()
 {
     if (!m_shared)
         throw pdv::Error(QStringLiteral("Nenhuma transação aberta para confirmar"));
-    guarded([&](ThrowStatusWrapper* status) {
-        committing([&] { m_shared->commit(status); }); // releases the interface on success
-        m_shared = nullptr;
-        return 0;
-    });
+    const bool wrote = m_wrote;
+    QString text;
+    bool lockConflict = false;
+    bool linkLost = false;
+    {
+        fb::Status status(m_master);
+        try {
+            committing([&] { m_shared->commit(status.get()); }); // releases the interface on success
+            m_shared = nullptr;
+            return;
+        } catch (const Firebird::FbException& e) {
+            text = fb::message(m_util, e.getStatus());
+            lockConflict = fb::isLockConflict(e.getStatus());
+            linkLost = fb::isLinkLost(e.getStatus());
+        }
+    }
+    if (lockConflict)
+        text = messages::lockConflict(text);
+    // A refused commit leaves the transaction open on the server, holding the
+    // row it read with its lock: it is rolled back now, before anyone reads
+    // the error, so that the till can write the row again. On a lost link the
+    // rollback only releases the transaction, which the server ends with the
+    // attachment.
+    rollbackTransaction();
+    dropIfLost();
+    if (!wrote)
+        throw pdv::Error(text);
+    if (linkLost)
+        throw CommitUnknown(messages::commitUnknown(text));
+    throw CommitRefused(messages::commitRefused(text));
 }
 
 void FirebirdDriver::rollbackTransaction() noexcept

@@ -3,6 +3,8 @@
 #include "platform/db/Win1252.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace db::fb {
@@ -34,6 +36,29 @@ QString message(Firebird::IUtil* util, Firebird::IStatus* status)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? win1252::decode(bytes) : text;
+}
+
+namespace {
+
+// Whether the status vector holds any of `codes` as an error code.
+bool hasCode(Firebird::IStatus* status, std::initializer_list<ISC_STATUS> codes)
+{
+    const ISC_STATUS* at = status->getErrors();
+    while (at && *at != isc_arg_end) {
+        const ISC_STATUS kind = at[0];
+        if (kind == isc_arg_gds && std::find(codes.begin(), codes.end(), at[1]) != codes.end())
+            return true;
+        at += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isLinkLost(Firebird::IStatus* status)
+{
+    return hasCode(status, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                            isc_conn_lost});
 }
 
 bool isLockConflict(Firebird::IStatus* status)

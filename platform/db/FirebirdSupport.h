@@ -32,6 +32,9 @@ QString message(Firebird::IUtil* util, Firebird::IStatus* status);
 // (the server's "deadlock / update conflicts with concurrent update"), a
 // conflict on a no-wait transaction, or a lock time-out.
 bool isLockConflict(Firebird::IStatus* status);
+// The failure is the network's, not the server's answer: a request sent may
+// or may not have been carried out.
+bool isLinkLost(Firebird::IStatus* status);
 
 // Ends a transaction with a rollback unless it was committed.
 class Transaction

@@ -54,6 +54,12 @@ public:
 protected:
     ColumnInfo describe(const QSqlField& field) const override { return describeColumn(field); }
     bool isLockConflict(const QSqlError& error) const override { return isLockError(error); }
+    // SQLSTATE 08S01, communication link failure: the request may have been
+    // carried out before the link fell.
+    bool isCommitOutcomeUnknown(const QSqlError& error) const override
+    {
+        return error.nativeErrorCode().contains(QLatin1String("08S01"));
+    }
 
 private:
     quint16 m_browserPort;

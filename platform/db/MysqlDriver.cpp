@@ -17,6 +17,12 @@ constexpr int MysqlNewDecimal = 246;
 constexpr int LockWaitTimeout = 1205;
 constexpr int LockDeadlock = 1213;
 
+// The client's error for a link that fell after a request was sent, before
+// its answer came (CR_SERVER_LOST). An answer of the server itself, such as
+// ER_CONNECTION_KILLED (1927), or a request that could not be sent
+// (CR_SERVER_GONE_ERROR, 2006), leaves no doubt: the server never took it.
+constexpr int ServerLost = 2013;
+
 // utf8mb4: the client gives text lengths in bytes, up to four per character.
 constexpr int BytesPerCharacter = 4;
 
@@ -87,6 +93,13 @@ bool MysqlDriver::isLockConflict(const QSqlError& error) const
     bool ok = false;
     const int code = error.nativeErrorCode().trimmed().toInt(&ok);
     return ok && (code == LockWaitTimeout || code == LockDeadlock);
+}
+
+bool MysqlDriver::isCommitOutcomeUnknown(const QSqlError& error) const
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().trimmed().toInt(&ok);
+    return ok && code == ServerLost;
 }
 
 } // namespace db

@@ -23,6 +23,7 @@ protected:
     QString insertDefaultsSql(const QString& quotedTable) const override;
     // The lock wait time-out and the deadlock victim.
     bool isLockConflict(const QSqlError& error) const override;
+    bool isCommitOutcomeUnknown(const QSqlError& error) const override;
 };
 
 } // namespace db

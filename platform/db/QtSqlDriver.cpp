@@ -1,6 +1,7 @@
 #include "platform/db/QtSqlDriver.h"
 
 #include "core/Error.h"
+#include "platform/db/CommitErrors.h"
 #include "platform/db/CommitGate.h"
 #include "platform/db/DbMessages.h"
 #include "platform/db/NamedParams.h"
@@ -366,19 +367,26 @@ void QtSqlDriver::commitTransaction()
     if (!m_shared)
         throw pdv::Error(QStringLiteral("Nenhuma transação aberta para confirmar"));
     ++m_statements;
-    bool committed = false;
     // Only a commit that carries a write counts as one for a process that must
-    // say, when it ends on a signal, whether it wrote.
-    if (std::exchange(m_sharedWrote, false))
-        commitgate::pass([&] { committed = m_db.commit(); });
-    else
-        committed = m_db.commit();
-    if (!committed) {
-        const QString text = failureText(m_db.lastError());
-        rollbackTransaction();
-        throw pdv::Error(text);
+    // say, when it ends on a signal, whether it wrote; a commit the server
+    // refused (commit() returning false) is not one.
+    const bool wrote = std::exchange(m_sharedWrote, false);
+    const bool committed = wrote ? commitgate::pass([&] { return m_db.commit(); }) : m_db.commit();
+    if (committed) {
+        m_shared = false;
+        return;
     }
-    m_shared = false;
+    const QSqlError error = m_db.lastError();
+    const QString text = failureText(error);
+    // Rolled back before the error is read, so that no row stays locked
+    // behind an error box.
+    rollbackTransaction();
+    dropIfLinkLost();
+    if (!wrote)
+        throw pdv::Error(text);
+    if (isCommitOutcomeUnknown(error))
+        throw CommitUnknown(messages::commitUnknown(text));
+    throw CommitRefused(messages::commitRefused(text));
 }
 
 void QtSqlDriver::rollbackTransaction() noexcept
@@ -558,7 +566,10 @@ void QtSqlDriver::postRow(const RowWrite& write)
         if (transactions || m_shared)
             writeRow(write, table, statement);
         else // the statement itself commits
-            commitgate::pass([&] { writeRow(write, table, statement); });
+            commitgate::pass([&] {
+                writeRow(write, table, statement);
+                return true;
+            });
         m_sharedWrote = m_sharedWrote || m_shared;
     } catch (...) {
         if (transactions) {
@@ -569,13 +580,14 @@ void QtSqlDriver::postRow(const RowWrite& write)
     }
     if (transactions) {
         ++m_statements;
-        bool committed = false;
-        commitgate::pass([&] { committed = m_db.commit(); });
-        if (!committed) {
-            const QString text = failureText(m_db.lastError());
+        if (!commitgate::pass([&] { return m_db.commit(); })) {
+            const QSqlError error = m_db.lastError();
+            const QString text = failureText(error);
             ++m_statements;
             m_db.rollback();
-            throw pdv::Error(text);
+            if (isCommitOutcomeUnknown(error))
+                throw CommitUnknown(messages::commitUnknown(text));
+            throw CommitRefused(messages::commitRefused(text));
         }
     }
 }

@@ -92,6 +92,9 @@ protected:
     // The failure is another transaction holding the row (by the client's
     // error code).
     virtual bool isLockConflict(const QSqlError&) const { return false; }
+    // A failed commit whose request may have reached the server before the
+    // link fell (by the client's error code): its outcome is unknown.
+    virtual bool isCommitOutcomeUnknown(const QSqlError&) const { return false; }
 
 private:
     ResultSet selectRows(const QString& sql, const QList<QPair<QString, QString>>& textParams);
