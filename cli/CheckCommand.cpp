@@ -397,12 +397,7 @@ int runCheck(const Invocation& invocation, Context& context)
 // A signal, or the time limit run out: UNKNOWN, naming what the check waited for.
 int interruptCheck(const Interruption& why, const Invocation& invocation, Context& context)
 {
-    QString error = why.kind == Interruption::TimeLimit
-                        ? QStringLiteral("tempo-limite de %1 s esgotado").arg(why.seconds)
-                        : QStringLiteral("interrompido pelo sinal %1").arg(signalName(why.signal));
-    if (!why.waitingFor.isEmpty())
-        error += QStringLiteral(" esperando %1").arg(why.waitingFor);
-    const int exit = reportUnknown(invocation.has(kJson), error, context);
+    const int exit = reportUnknown(invocation.has(kJson), interruptionText(why), context);
     context.out.flush();
     return exit;
 }

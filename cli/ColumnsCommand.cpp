@@ -2,6 +2,7 @@
 // shell's completion takes the names from (the first field of each line).
 #include "cli/Command.h"
 #include "cli/Context.h"
+#include "cli/Interruption.h"
 #include "store/ControlValues.h"
 #include "store/SettingsCatalogue.h"
 
@@ -118,6 +119,8 @@ Command columnsCommand()
         {{kJson, {}, QStringLiteral("um objeto JSON por coluna, numa lista")}},
         {{ExitSuccess, QStringLiteral("sucesso")}, {ExitError, QStringLiteral("erro")}},
         runColumns,
+        {},
+        interruptFileCommand,
     };
 }
 

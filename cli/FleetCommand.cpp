@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/Context.h"
 #include "cli/FleetPage.h"
+#include "cli/Interruption.h"
 #include "core/Error.h"
 #include "store/Fleet.h"
 
@@ -207,8 +208,13 @@ int runFleet(const Invocation& invocation, Context& context)
         if (invocation.has(kHtml))
             writePage(invocation.value(kHtml), fleetPage(report, QDateTime::currentDateTime()));
     } catch (const std::exception& e) {
+        if (!running::claimAnswer())
+            return FleetUnknown;
         return reportUnknown(json, QString::fromUtf8(e.what()), context);
     }
+    // From here the answer is the command's own; a signal now changes nothing.
+    if (!running::claimAnswer())
+        return FleetUnknown;
     if (json)
         context.out.write(QJsonDocument(jsonOf(report)).toJson(QJsonDocument::Indented));
     else
@@ -239,6 +245,12 @@ Command fleetCommand()
         runFleet,
         [](const QStringList& arguments, const QString& error, Context& context) {
             return reportUnknown(arguments.contains(kJson), error, context);
+        },
+        // A signal or the time limit: UNKNOWN, as a monitoring system expects.
+        [](const Interruption& why, const Invocation& invocation, Context& context) {
+            const int exit = reportUnknown(invocation.has(kJson), interruptionText(why), context);
+            context.out.flush();
+            return exit;
         },
     };
 }

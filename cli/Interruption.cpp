@@ -138,6 +138,16 @@ QString signalName(int signal)
     return QStringLiteral("SIG%1").arg(QString::fromLatin1(name ? name : "?"));
 }
 
+QString interruptionText(const Interruption& why)
+{
+    QString text = why.kind == Interruption::TimeLimit
+                       ? QStringLiteral("tempo-limite de %1 s esgotado").arg(why.seconds)
+                       : QStringLiteral("interrompido pelo sinal %1").arg(signalName(why.signal));
+    if (!why.waitingFor.isEmpty())
+        text += QStringLiteral(" esperando %1").arg(why.waitingFor);
+    return text;
+}
+
 int interruptFileCommand(const Interruption& why, const Invocation&, Context&)
 {
     // A signal gives a commit in flight a moment to be answered; the time

@@ -44,4 +44,8 @@ int interruptFileCommand(const Interruption& why, const Invocation& invocation, 
 // "SIGTERM".
 QString signalName(int signal);
 
+// Why a monitoring answer is UNKNOWN: "tempo-limite de 10 s esgotado esperando
+// o banco do terminal em caixa1", "interrompido pelo sinal SIGTERM".
+QString interruptionText(const Interruption& why);
+
 } // namespace cli

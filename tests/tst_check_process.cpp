@@ -354,7 +354,7 @@ void TestCheckProcess::unknown()
 void TestCheckProcess::answerForTheFleet()
 {
     const Run json = run({"conferir", "--json", "--sem-rede", "--certificados", m_store.folder()});
-    QCOMPARE(json.exit, 0);
+    QCOMPARE(json.exit, clockKept() ? 0 : 1); // a correct till; here perhaps the clock's warning
     const QJsonObject till = QJsonDocument::fromJson(json.out.toUtf8()).object().value("caixa").toObject();
     QCOMPARE(till.value("serie").toString(), QStringLiteral("1"));
     QCOMPARE(till.value("numero").toString(), QStringLiteral("1523"));

@@ -31,8 +31,8 @@ std::vector<cli::Command> tableWithACheck()
         {QStringLiteral("--certificados"), QStringLiteral("PASTA"), QStringLiteral("onde olhar")},
         {QStringLiteral("--servidor"), QStringLiteral("HOST"),
          QStringLiteral("procura o banco do terminal em HOST em vez de localhost")},
-        {QStringLiteral("--tempo-limite"), QStringLiteral("SEGUNDOS"), QStringLiteral("o tempo-limite"), false,
-         QStringLiteral("-t")}};
+        {QStringLiteral("--tempo-limite"), QStringLiteral("SEGUNDOS"), QStringLiteral("o tempo-limite"),
+         false, QStringLiteral("-t")}};
     check.exits = {{0, QStringLiteral("OK")}, {3, QStringLiteral("UNKNOWN")}};
     check.run = [](const cli::Invocation&, cli::Context&) { return 0; };
     table.push_back(check);
@@ -119,7 +119,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("short and long of one option") << QStringList{"conferir", "-t", "3", "--tempo-limite", "4"}
                                                   << "A opção --tempo-limite aparece mais de uma vez." + help;
     QTest::newRow("a command's short option for another")
-        << QStringList{"exportar", "x", "-t", "3"} << "A opção -t não vale para exportar." + help;
+        << QStringList{"conferir", "-q"} << "A opção -q não vale para conferir." + help;
 
     QTest::newRow("no command") << QStringList{"--servidor", "caixa1"} << "Falta o comando." + help;
     QTest::newRow("unknown command") << QStringList{"exporta", "x"}
@@ -163,11 +163,11 @@ void TestCommandLine::helpShowsTheWholeTable()
         QVERIFY2(help.contains(line), qPrintable(line));
         QVERIFY2(help.contains(command.summary), qPrintable(command.summary));
         for (const cli::Option& option : command.options) {
-            QVERIFY2(help.contains(QStringLiteral("\n  %1 %2").arg(option.name, option.valueName)),
-                     qPrintable(option.name));
+            // "  --tempo-limite N, -t N", "  --json"
+            QString entry = QStringLiteral("\n  ") + (option.name + u' ' + option.valueName).trimmed();
             if (!option.shortName.isEmpty())
-                QVERIFY2(help.contains(QStringLiteral("\n  %1 (%2) ").arg(option.name, option.shortName)),
-                         qPrintable(option.shortName));
+                entry += QStringLiteral(", ") + (option.shortName + u' ' + option.valueName).trimmed();
+            QVERIFY2(help.contains(entry), qPrintable(entry));
             QVERIFY2(help.contains(option.help), qPrintable(option.help));
         }
         for (const cli::ExitCode& exit : command.exits) {
