@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "cli/Command.h"
 #include "cli/WriteRecord.h"
+#include "platform/app/EndSignals.h"
 #include "platform/db/CommitGate.h"
 #include "store/BackupCopies.h"
 #include "store/PrivateFile.h"
@@ -17,16 +18,6 @@
 #include <thread>
 
 namespace {
-
-sigset_t endSignals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
 
 // The end signal waiting for the main loop, or 0.
 int pendingEndSignal()
@@ -45,7 +36,7 @@ int pendingEndSignal()
 void watchForHungCommits()
 {
     std::thread([] {
-        const sigset_t set = endSignals();
+        const sigset_t set = pdv::endSignalSet();
         // Only polled, never read: the main loop's own signalfd reads the
         // signal when the loop runs.
         const int fd = ::signalfd(-1, &set, SFD_CLOEXEC);

@@ -12,8 +12,6 @@
 
 namespace pdv {
 
-namespace {
-
 sigset_t endSignalSet()
 {
     sigset_t set;
@@ -24,7 +22,7 @@ sigset_t endSignalSet()
     return set;
 }
 
-} // namespace
+namespace {} // namespace
 
 void blockEndSignals()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <csignal>
 #include <functional>
 
 class QSocketNotifier;
@@ -16,6 +17,9 @@ namespace pdv {
 // program never lets a handler run: the signals stay blocked in every thread and
 // are read from a signalfd on the main loop, where they end the program between
 // two events, never in the middle of a save.
+
+// SIGTERM, SIGINT and SIGHUP, as one set.
+sigset_t endSignalSet();
 
 // Blocks the end signals in the calling thread; every thread it starts later
 // inherits the mask. Call it first thing in main(), before any thread exists and
