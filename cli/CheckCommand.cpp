@@ -86,27 +86,10 @@ QString severityLabel(store::Severity severity)
     return QStringLiteral("NÃO CONFERIDO");
 }
 
-struct Counts
-{
-    int critical = 0;
-    int warnings = 0;
-    int unchecked = 0;
-};
-
-Counts countsOf(const store::CheckReport& report)
-{
-    Counts counts;
-    for (const store::Finding& f : report.findings)
-        ++(f.severity == store::Severity::Critical  ? counts.critical
-           : f.severity == store::Severity::Warning ? counts.warnings
-                                                    : counts.unchecked);
-    return counts;
-}
-
 // "2 críticos, 1 aviso: NFCE_TOKEN (Token), ...": what to fix, the gravest first.
 QString summary(const store::CheckReport& report)
 {
-    const Counts counts = countsOf(report);
+    const store::FindingCounts counts = store::countFindings(report);
     QStringList named_;
     for (store::Severity severity : {store::Severity::Critical, store::Severity::Warning})
         for (const store::Finding& f : report.findings)
@@ -135,7 +118,7 @@ QString summary(const store::CheckReport& report)
 // the convention's "U" is not read by every parser.
 QString performanceData(const store::CheckReport& report)
 {
-    const Counts counts = countsOf(report);
+    const store::FindingCounts counts = store::countFindings(report);
     QString data;
     if (report.certificateDaysLeft)
         data = QStringLiteral("certificado_dias=%1;31:;0: ").arg(*report.certificateDaysLeft);

@@ -722,4 +722,14 @@ CheckReport checkSettings(const SettingsRow& row, const IssuerFacts& issuer, Til
     return report;
 }
 
+FindingCounts countFindings(const CheckReport& report)
+{
+    FindingCounts counts;
+    for (const Finding& f : report.findings)
+        ++(f.severity == Severity::Critical  ? counts.critical
+           : f.severity == Severity::Warning ? counts.warnings
+                                             : counts.unchecked);
+    return counts;
+}
+
 } // namespace store

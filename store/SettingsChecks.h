@@ -126,6 +126,15 @@ struct Check
 // Every check, in the order of the window's pages.
 const std::vector<Check>& checkTable();
 
+// How many findings of each kind a report holds.
+struct FindingCounts
+{
+    int critical = 0;
+    int warnings = 0;
+    int unchecked = 0;
+};
+FindingCounts countFindings(const CheckReport& report);
+
 // Runs every check that applies to `row`. Raises pdv::Error when the row is
 // missing or lacks a column of the catalogue.
 CheckReport checkSettings(const SettingsRow& row, const IssuerFacts& issuer, TillEnvironment& till,

@@ -56,11 +56,7 @@ pdv::FindingEntry findingEntry(const Form1Controls& controls, const store::Findi
 
 QString findingsSummary(const store::CheckReport& report)
 {
-    int critical = 0, warnings = 0, unchecked = 0;
-    for (const store::Finding& f : report.findings)
-        ++(f.severity == store::Severity::Critical  ? critical
-           : f.severity == store::Severity::Warning ? warnings
-                                                    : unchecked);
+    const auto [critical, warnings, unchecked] = store::countFindings(report);
     if (report.findings.empty())
         return QStringLiteral("Nenhum problema encontrado nas configurações da tela.");
     QStringList counts;
