@@ -249,25 +249,56 @@ std::optional<Outcome> cfop(CheckContext& c, const Column& column)
                      .arg(value, accepted.join(QStringLiteral(", "))));
 }
 
+// What a path of the settings must name on this till, and how to say it does not.
+struct PathRule
+{
+    PathKind kind;
+    const char* notThatKind; // "não é uma pasta"
+    const char* otherSystem; // "é um caminho do Windows"
+    const char* notAbsolute; // "não é um caminho completo"
+    bool (*isOtherSystem)(const QString&);
+};
+
+bool isWindowsPathOrPort(const QString& path)
+{
+    return isWindowsPort(path) || isWindowsPath(path);
+}
+
+const PathRule kFolderRule{PathKind::Folder, "não é uma pasta", "é um caminho do Windows",
+                           "não é um caminho completo", isWindowsPath};
+const PathRule kFileRule{PathKind::File, "não é um arquivo", "é um caminho do Windows",
+                         "não é um caminho completo", isWindowsPath};
+const PathRule kDeviceRule{PathKind::Device, "não é um dispositivo", "é uma porta do Windows",
+                           "não é o caminho de um dispositivo", isWindowsPathOrPort};
+
+// Nothing when `path` names what `rule` wants on this till; otherwise why not:
+// a path of another system or a relative one is not checked here, one this
+// user may not look at is not checked either, never reported missing.
+std::optional<Outcome> pathFollows(CheckContext& c, const QString& path, const PathRule& rule)
+{
+    const auto said = [&path](const char* what) {
+        return QStringLiteral("%1 %2").arg(quotedPath(path), QString::fromUtf8(what));
+    };
+    if (rule.isOtherSystem(path))
+        return notChecked(said(rule.otherSystem));
+    if (!isLocalAbsolutePath(path))
+        return notChecked(said(rule.notAbsolute));
+    const PathKind kind = c.till.pathKind(path);
+    if (kind == rule.kind)
+        return passes;
+    if (kind == PathKind::Forbidden)
+        return notChecked(forbidden(path));
+    if (kind == PathKind::Missing)
+        return fault(said("não existe"));
+    return fault(said(rule.notThatKind));
+}
+
 std::optional<Outcome> folder(CheckContext& c, const Column& column, bool emptyIsFault)
 {
     const QString path = c.values.text(column);
     if (path.isEmpty())
         return emptyIsFault ? fault(QStringLiteral("está vazio")) : passes;
-    if (isWindowsPath(path))
-        return notChecked(QStringLiteral("%1 é um caminho do Windows").arg(quotedPath(path)));
-    if (!isLocalAbsolutePath(path))
-        return notChecked(QStringLiteral("%1 não é um caminho completo").arg(quotedPath(path)));
-    switch (c.till.pathKind(path)) {
-    case PathKind::Folder:
-        return passes;
-    case PathKind::Forbidden:
-        return notChecked(forbidden(path));
-    case PathKind::Missing:
-        return fault(QStringLiteral("%1 não existe").arg(quotedPath(path)));
-    default:
-        return fault(QStringLiteral("%1 não é uma pasta").arg(quotedPath(path)));
-    }
+    return pathFollows(c, path, kFolderRule);
 }
 
 std::optional<Outcome> folderRequired(CheckContext& c, const Column& column)
@@ -297,20 +328,8 @@ std::optional<Outcome> imageFile(CheckContext& c, const Column& column)
     const QString path = c.values.text(column);
     if (path.isEmpty())
         return fault(QStringLiteral("está vazio"));
-    if (isWindowsPath(path))
-        return notChecked(QStringLiteral("%1 é um caminho do Windows").arg(quotedPath(path)));
-    if (!isLocalAbsolutePath(path))
-        return notChecked(QStringLiteral("%1 não é um caminho completo").arg(quotedPath(path)));
-    switch (c.till.pathKind(path)) {
-    case PathKind::File:
-        break;
-    case PathKind::Forbidden:
-        return notChecked(forbidden(path));
-    case PathKind::Missing:
-        return fault(QStringLiteral("%1 não existe").arg(quotedPath(path)));
-    default:
-        return fault(QStringLiteral("%1 não é um arquivo").arg(quotedPath(path)));
-    }
+    if (std::optional<Outcome> notAFile = pathFollows(c, path, kFileRule))
+        return notAFile;
     if (!c.till.isReadableImage(path))
         return fault(QStringLiteral("%1 não é uma imagem legível").arg(quotedPath(path)));
     return passes;
@@ -321,20 +340,7 @@ std::optional<Outcome> devicePort(CheckContext& c, const Column& column)
     const QString port = c.values.text(column);
     if (port.isEmpty())
         return fault(QStringLiteral("está vazia"));
-    if (isWindowsPort(port) || isWindowsPath(port))
-        return notChecked(QStringLiteral("%1 é uma porta do Windows").arg(quotedPath(port)));
-    if (!isLocalAbsolutePath(port))
-        return notChecked(QStringLiteral("%1 não é o caminho de um dispositivo").arg(quotedPath(port)));
-    switch (c.till.pathKind(port)) {
-    case PathKind::Device:
-        return passes;
-    case PathKind::Forbidden:
-        return notChecked(forbidden(port));
-    case PathKind::Missing:
-        return fault(QStringLiteral("%1 não existe").arg(quotedPath(port)));
-    default:
-        return fault(QStringLiteral("%1 não é um dispositivo").arg(quotedPath(port)));
-    }
+    return pathFollows(c, port, kDeviceRule);
 }
 
 std::optional<Outcome> somePaymentMethod(CheckContext& c, const Column& column)
