@@ -241,7 +241,8 @@ Command fleetCommand()
          {FleetWarning,
           QStringLiteral("WARNING: avisos (respostas antigas, arquivos estranhos, caixa sem conferir)")},
          {FleetCritical, QStringLiteral("CRITICAL: um caixa crítico, ou dois caixas na mesma série")},
-         {FleetUnknown, QStringLiteral("UNKNOWN: não foi possível ler a frota (pasta, opção errada)")}},
+         {FleetUnknown,
+          QStringLiteral("UNKNOWN: não foi possível ler a frota (pasta, opção errada, SIGTERM ou SIGINT)")}},
         runFleet,
         [](const QStringList& arguments, const QString& error, Context& context) {
             return reportUnknown(arguments.contains(kJson), error, context);
