@@ -22,7 +22,7 @@ cmake --build . -j"$(nproc)" --target pdvconfig pdvholdfsync fuzz_settings_file 
 # purpose; leaks are not what this run looks for. Everything else aborts.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The test programs only: the layer probes match gcc's wording of a missing header.
+# The test programs only: the layers and the manual are the plain build's to prove.
 ctest --output-on-failure -L 'unit|db' -LE gui -R '^tst_'
 
 # The fuzzer writes what it finds into the working copy of the corpus; the
