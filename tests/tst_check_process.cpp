@@ -4,6 +4,7 @@
 // with its performance data, one line per finding, and --json.
 #include "cli/Version.h"
 #include "support/FirebirdTestDb.h"
+#include "support/Headless.h"
 #include "support/MariaDbTestDb.h"
 #include "support/NssTestStore.h"
 
@@ -108,13 +109,8 @@ private:
 
 Run TestCheckProcess::run(const QStringList& arguments, const QString& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("HOME", home.isEmpty() ? m_home.path() : home);
     QProcess program;
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(headlessEnvironment(home.isEmpty() ? m_home.path() : home));
     program.setWorkingDirectory(m_home.path());
     program.start(m_program, arguments);
     if (!program.waitForStarted())

@@ -7,6 +7,7 @@
 #include "store/SettingsFile.h"
 #include "support/DbFixture.h"
 #include "support/FirebirdTestDb.h"
+#include "support/Headless.h"
 #include "support/SettingsRows.h"
 
 #include <QDir>
@@ -127,14 +128,7 @@ Run TestCommandsProcess::run(const QStringList& arguments, const QByteArray& inp
 
 QProcessEnvironment TestCommandsProcess::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // No display of any kind.
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("HOME", m_home.path());
-    env.insert("XDG_DATA_HOME", m_home.filePath("dados"));
-    return env;
+    return headlessEnvironment(m_home.path(), m_home.filePath("dados"));
 }
 
 void TestCommandsProcess::initTestCase()

@@ -8,6 +8,8 @@
 // transaction keeps locked, for as long as the test wants.
 #include "support/DbFixture.h"
 #include "support/FirebirdTestDb.h"
+#include "support/Headless.h"
+#include "support/SettingsFileText.h"
 #include "support/SettingsRows.h"
 #include "support/XSession.h"
 
@@ -126,13 +128,7 @@ private:
 
 QProcessEnvironment TestCommitOutcome::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("HOME", m_home.path());
-    env.insert("XDG_DATA_HOME", m_home.filePath("dados"));
-    return env;
+    return headlessEnvironment(m_home.path(), m_home.filePath("dados"));
 }
 
 void TestCommitOutcome::initTestCase()
@@ -153,13 +149,7 @@ void TestCommitOutcome::init()
 
 QString TestCommitOutcome::importFile(const QJsonObject& columns)
 {
-    const QString path = m_home.filePath(QStringLiteral("importar.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    file.write(
-        QJsonDocument(QJsonObject{{"formato", "pdvconfig-parametros/1"}, {"colunas", columns}}).toJson());
-    return path;
+    return SettingsFileText::writeFileWith(m_home.filePath(QStringLiteral("importar.json")), columns);
 }
 
 // importar on a refused commit: exit 2, the row as it was, and the message

@@ -8,6 +8,8 @@
 // entry: outcome, user, SUDO_USER, command, database, the names of the columns
 // changed and the copy; never a value. Reading commands leave none.
 #include "support/FirebirdTestDb.h"
+#include "support/Headless.h"
+#include "support/SettingsFileText.h"
 #include "support/SettingsRows.h"
 #include "support/XSession.h"
 
@@ -72,12 +74,7 @@ private:
 
 QProcessEnvironment TestWriteJournal::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("HOME", m_dir.path());
-    env.insert("XDG_DATA_HOME", m_dir.filePath("dados"));
+    QProcessEnvironment env = headlessEnvironment(m_dir.path(), m_dir.filePath("dados"));
     env.insert("SUDO_USER", "tecnico");
     return env;
 }
@@ -197,13 +194,7 @@ bool TestWriteJournal::sendMark()
 
 QString TestWriteJournal::importFile(const QString& name, const QJsonObject& columns)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    file.write(
-        QJsonDocument(QJsonObject{{"formato", "pdvconfig-parametros/1"}, {"colunas", columns}}).toJson());
-    return path;
+    return SettingsFileText::writeFileWith(m_dir.filePath(name), columns);
 }
 
 // importar, then importar of the copy it left (the copy restored): one entry
