@@ -26,8 +26,6 @@ namespace cli {
 
 namespace {
 
-enum CheckExit : int { CheckOk = 0, CheckWarning = 1, CheckCritical = 2, CheckUnknown = 3 };
-
 const QString kJson = QStringLiteral("--json");
 const QString kOffline = QStringLiteral("--sem-rede");
 const QString kCertificates = QStringLiteral("--certificados");
@@ -40,27 +38,27 @@ constexpr int kDefaultTimeLimitSeconds = 10;
 // The back office's connection gets at most this, and never more than what is left.
 constexpr int kBackofficeSeconds = 5;
 
-const char* stateName(CheckExit exit)
+const char* stateName(MonitoringExit exit)
 {
     switch (exit) {
-    case CheckOk:
+    case MonitoringOk:
         return "OK";
-    case CheckWarning:
+    case MonitoringWarning:
         return "WARNING";
-    case CheckCritical:
+    case MonitoringCritical:
         return "CRITICAL";
-    case CheckUnknown:
+    case MonitoringUnknown:
         break;
     }
     return "UNKNOWN";
 }
 
-CheckExit exitOf(const store::CheckReport& report)
+MonitoringExit exitOf(const store::CheckReport& report)
 {
     const std::optional<store::Severity> worst = report.worst();
     if (!worst)
-        return CheckOk;
-    return *worst == store::Severity::Critical ? CheckCritical : CheckWarning;
+        return MonitoringOk;
+    return *worst == store::Severity::Critical ? MonitoringCritical : MonitoringWarning;
 }
 
 QString counted(int count, const char* one, const char* many)
@@ -128,9 +126,9 @@ QString performanceData(const store::CheckReport& report)
                       .arg(counts.unchecked);
 }
 
-void printText(Output& out, CheckExit exit, const store::CheckReport& report)
+void printText(Output& out, MonitoringExit exit, const store::CheckReport& report)
 {
-    const QString first = exit == CheckUnknown
+    const QString first = exit == MonitoringUnknown
                               ? QStringLiteral("não foi possível conferir: %1").arg(report.unknown)
                               : summary(report);
     out.print(QStringLiteral("PDVCONFIG %1 - %2 | %3\n")
@@ -139,7 +137,7 @@ void printText(Output& out, CheckExit exit, const store::CheckReport& report)
         out.print(QStringLiteral("%1 %2: %3\n").arg(severityLabel(f.severity), named(f), f.message));
 }
 
-void printJson(Output& out, CheckExit exit, const store::CheckReport& report, const QString& error,
+void printJson(Output& out, MonitoringExit exit, const store::CheckReport& report, const QString& error,
                const QJsonObject& till = tillFacts(nullptr, nullptr, nullptr))
 {
     QJsonArray findings;
@@ -191,7 +189,7 @@ int listRules(bool json, Context& context)
         // One object, as every answer of the command.
         context.out.write(
             QJsonDocument(QJsonObject{{QStringLiteral("regras"), rules}}).toJson(QJsonDocument::Indented));
-        return CheckOk;
+        return MonitoringOk;
     }
     context.out.print(QStringLiteral("| Regra | Coluna | O que confere | Quando | Gravidade | Fonte |\n"
                                      "|---|---|---|---|---|---|\n"));
@@ -202,7 +200,7 @@ int listRules(bool json, Context& context)
                      check.column ? QStringLiteral("`%1`").arg(check.column->name()) : QStringLiteral("—"),
                      cell(QString::fromUtf8(check.rule)), cell(QString::fromUtf8(check.condition)),
                      severityWord(check.severity), cell(QString::fromUtf8(check.source))));
-    return CheckOk;
+    return MonitoringOk;
 }
 
 // Nothing could be checked: UNKNOWN, said on the standard output, where a
@@ -210,10 +208,10 @@ int listRules(bool json, Context& context)
 int reportUnknown(bool json, const QString& error, Context& context)
 {
     if (json)
-        printJson(context.out, CheckUnknown, {}, error);
+        printJson(context.out, MonitoringUnknown, {}, error);
     else
         context.out.print(QStringLiteral("PDVCONFIG UNKNOWN - não foi possível conferir: %1\n").arg(error));
-    return CheckUnknown;
+    return MonitoringUnknown;
 }
 
 // The till as the checks see it, saying before each question what the check
@@ -319,7 +317,7 @@ store::CheckReport checkTerminal(const Invocation& invocation, Context& context,
     return report;
 }
 
-void printAnswer(Output& out, bool json, CheckExit exit, const store::CheckReport& report,
+void printAnswer(Output& out, bool json, MonitoringExit exit, const store::CheckReport& report,
                  const QJsonObject& facts)
 {
     if (json)
@@ -366,13 +364,14 @@ int runCheck(const Invocation& invocation, Context& context)
     }
     // From here the answer is the command's own; a signal now changes nothing.
     if (!running::claimAnswer())
-        return CheckUnknown;
+        return MonitoringUnknown;
     if (!failure.isEmpty())
         return reportUnknown(json, failure, context);
     // A fault found is a fault, whatever could not be looked at; otherwise what
     // could not be looked at leaves the state unknown, never a fault of the till.
-    const CheckExit found = exitOf(report);
-    const CheckExit exit = found == CheckCritical || report.unknown.isEmpty() ? found : CheckUnknown;
+    const MonitoringExit found = exitOf(report);
+    const MonitoringExit exit =
+        found == MonitoringCritical || report.unknown.isEmpty() ? found : MonitoringUnknown;
     printAnswer(context.out, json, exit, report, facts);
     return exit;
 }
@@ -409,10 +408,10 @@ Command checkCommand()
          QStringLiteral("\"PDVCONFIG OK|WARNING|CRITICAL|UNKNOWN - resumo | desempenho\","),
          QStringLiteral("depois um achado por linha: GRAVIDADE COLUNA (rótulo): mensagem")},
         options,
-        {{CheckOk, QStringLiteral("OK: nada a corrigir")},
-         {CheckWarning, QStringLiteral("WARNING: só avisos")},
-         {CheckCritical, QStringLiteral("CRITICAL: o terminal não vende como deveria")},
-         {CheckUnknown,
+        {{MonitoringOk, QStringLiteral("OK: nada a corrigir")},
+         {MonitoringWarning, QStringLiteral("WARNING: só avisos")},
+         {MonitoringCritical, QStringLiteral("CRITICAL: o terminal não vende como deveria")},
+         {MonitoringUnknown,
           QStringLiteral("UNKNOWN: não foi possível conferir (sem banco, sem linha de parâmetros, "
                          "repositório de certificados ilegível, opção errada, tempo-limite esgotado, "
                          "SIGTERM ou SIGINT)")}},

@@ -10,8 +10,17 @@ namespace cli {
 
 class Context;
 
+// The monitoring plugins' exit codes, for the commands a monitoring system
+// runs (conferir, frota).
+enum MonitoringExit : int {
+    MonitoringOk = 0,
+    MonitoringWarning = 1,
+    MonitoringCritical = 2,
+    MonitoringUnknown = 3
+};
+
 // Exit codes of the settings-file commands. A command of another kind (a check
-// for a monitoring system) declares codes of its own.
+// for a monitoring system) uses MonitoringExit.
 enum Exit : int {
     ExitSuccess = 0,
     ExitDifferences = 1, // comparar: the database differs from the file

@@ -18,8 +18,6 @@ namespace cli {
 
 namespace {
 
-enum FleetExit : int { FleetOk = 0, FleetWarning = 1, FleetCritical = 2, FleetUnknown = 3 };
-
 const QString kJson = QStringLiteral("--json");
 const QString kHtml = QStringLiteral("--html");
 const QString kMaxAge = QStringLiteral("--idade-maxima");
@@ -28,16 +26,16 @@ int exitOf(store::TillState state)
 {
     switch (state) {
     case store::TillState::Ok:
-        return FleetOk;
+        return MonitoringOk;
     case store::TillState::Warning:
-        return FleetWarning;
+        return MonitoringWarning;
     case store::TillState::Critical:
-        return FleetCritical;
+        return MonitoringCritical;
     case store::TillState::Unknown:
         break;
     }
     // A till that could not be checked is one to look at: the fleet warns.
-    return FleetWarning;
+    return MonitoringWarning;
 }
 
 QString counted(qsizetype count, const char* one, const char* many)
@@ -172,7 +170,7 @@ int reportUnknown(bool json, const QString& error, Context& context)
     else
         context.out.print(
             QStringLiteral("PDVCONFIG UNKNOWN - não foi possível ler a frota: %1\n").arg(error));
-    return FleetUnknown;
+    return MonitoringUnknown;
 }
 
 void writePage(const QString& path, const QByteArray& page)
@@ -209,12 +207,12 @@ int runFleet(const Invocation& invocation, Context& context)
             writePage(invocation.value(kHtml), fleetPage(report, QDateTime::currentDateTime()));
     } catch (const std::exception& e) {
         if (!running::claimAnswer())
-            return FleetUnknown;
+            return MonitoringUnknown;
         return reportUnknown(json, QString::fromUtf8(e.what()), context);
     }
     // From here the answer is the command's own; a signal now changes nothing.
     if (!running::claimAnswer())
-        return FleetUnknown;
+        return MonitoringUnknown;
     if (json)
         context.out.write(QJsonDocument(jsonOf(report)).toJson(QJsonDocument::Indented));
     else
@@ -237,11 +235,11 @@ Command fleetCommand()
           QStringLiteral("grava a frota numa página HTML que abre sem rede")},
          {kMaxAge, QStringLiteral("HORAS"),
           QStringLiteral("respostas mais antigas que isso são avisadas (padrão: 24)")}},
-        {{FleetOk, QStringLiteral("OK: nada a corrigir")},
-         {FleetWarning,
+        {{MonitoringOk, QStringLiteral("OK: nada a corrigir")},
+         {MonitoringWarning,
           QStringLiteral("WARNING: avisos (respostas antigas, arquivos estranhos, caixa sem conferir)")},
-         {FleetCritical, QStringLiteral("CRITICAL: um caixa crítico, ou dois caixas na mesma série")},
-         {FleetUnknown,
+         {MonitoringCritical, QStringLiteral("CRITICAL: um caixa crítico, ou dois caixas na mesma série")},
+         {MonitoringUnknown,
           QStringLiteral("UNKNOWN: não foi possível ler a frota (pasta, opção errada, SIGTERM ou SIGINT)")}},
         runFleet,
         [](const QStringList& arguments, const QString& error, Context& context) {
