@@ -6,15 +6,17 @@
 //      controls, the payment methods, the issuer), in process;
 //   2. isql-fb sending the same three statements, as the outside reference;
 //   3. the program started as a process on a private Xvfb, until its window is
-//      mapped with the settings loaded, and the process's peak memory;
+//      mapped with the settings loaded, each start right after an isql-fb run
+//      (on a shared machine the two drift together), and the process's peak
+//      memory;
 //   4. saving (read the row, write every control into it, post and commit);
 //   5. what one load and one save send to the server.
 //
 //   bench_terminal [--rounds n] [--process-rounds n] [path of pdvconfig]
 //
 // Saving writes the row back unchanged in content.
-#include "app/UPrincipal.h"
 #include "BenchKit.h"
+#include "app/UPrincipal.h"
 #include "core/Error.h"
 #include "platform/app/Application.h"
 #include "platform/app/Dialogs.h"
@@ -203,39 +205,56 @@ void measure(Measured& m, const Requests& requests, const db::Connection& connec
 
 // ---- 2. isql-fb --------------------------------------------------------------
 
-Sample timeIsql(const store::Profile& firebird, int rounds)
+// isql-fb connecting with the Firebird profile and sending the window's three
+// selects, one process per run.
+class IsqlRun
 {
-    QTemporaryFile script(QDir::tempPath() + QStringLiteral("/bench_terminal_XXXXXX.sql"));
-    if (!script.open())
-        fail(QStringLiteral("não foi possível criar o script do isql-fb"));
-    const QString target = profileValue(firebird, QStringLiteral("Server")) + u':' +
-                           profileValue(firebird, QStringLiteral("Database"));
-    script.write(QStringLiteral("CONNECT '%1' user %2 password %3;\n"
-                                "SELECT * FROM PARAMETROS;\n"
-                                "select * from formas order by tipo asc;\n"
-                                "select codigo, filial from emitente where codigo='1';\n")
-                     .arg(target, profileValue(firebird, QStringLiteral("User_Name")),
-                          profileValue(firebird, QStringLiteral("Password")))
-                     .toUtf8());
-    script.flush();
+public:
+    explicit IsqlRun(const store::Profile& firebird)
+    {
+        if (!m_script.open())
+            fail(QStringLiteral("não foi possível criar o script do isql-fb"));
+        const QString target = profileValue(firebird, QStringLiteral("Server")) + u':' +
+                               profileValue(firebird, QStringLiteral("Database"));
+        m_script.write(QStringLiteral("CONNECT '%1' user %2 password %3;\n"
+                                      "SELECT * FROM PARAMETROS;\n"
+                                      "select * from formas order by tipo asc;\n"
+                                      "select codigo, filial from emitente where codigo='1';\n")
+                           .arg(target, profileValue(firebird, QStringLiteral("User_Name")),
+                                profileValue(firebird, QStringLiteral("Password")))
+                           .toUtf8());
+        m_script.flush();
+    }
 
-    Sample sample;
-    QElapsedTimer timer;
-    for (int i = 0; i < rounds; ++i) {
+    double time()
+    {
         QProcess isql;
         isql.setStandardOutputFile(QProcess::nullDevice());
         isql.setProcessChannelMode(QProcess::SeparateChannels);
+        QElapsedTimer timer;
         timer.start();
         isql.start(QStringLiteral("isql-fb"),
-                   {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName()});
+                   {QStringLiteral("-q"), QStringLiteral("-i"), m_script.fileName()});
         if (!isql.waitForFinished(60000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
             fail(QStringLiteral("isql-fb falhou: %1")
                      .arg(QString::fromLocal8Bit(isql.readAllStandardError())));
-        sample.add(timer.nsecsElapsed() / 1e6);
+        const double ms = timer.nsecsElapsed() / 1e6;
         const QByteArray errors = isql.readAllStandardError();
         if (!errors.isEmpty())
             fail(QStringLiteral("isql-fb: %1").arg(QString::fromLocal8Bit(errors)));
+        return ms;
     }
+
+private:
+    QTemporaryFile m_script{QDir::tempPath() + QStringLiteral("/bench_terminal_XXXXXX.sql")};
+};
+
+Sample timeIsql(const store::Profile& firebird, int rounds)
+{
+    IsqlRun isql(firebird);
+    Sample sample;
+    for (int i = 0; i < rounds; ++i)
+        sample.add(isql.time());
     return sample;
 }
 
@@ -398,12 +417,14 @@ qint64 statusKiB(qint64 pid, const char* key)
 struct ProcessFigures
 {
     Sample startMs;
+    Sample isqlMs; // isql-fb, one run before each start: the machine's drift falls on both alike
     Sample peakMiB;
     Sample rssMiB;
 };
 
-ProcessFigures timeProcess(const QString& program, int rounds)
+ProcessFigures timeProcess(const QString& program, int rounds, const store::Profile& firebird)
 {
+    IsqlRun isql(firebird);
     PrivateX x;
     ProcessFigures figures;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -411,6 +432,7 @@ ProcessFigures timeProcess(const QString& program, int rounds)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QElapsedTimer timer;
     for (int i = 0; i < rounds; ++i) {
+        figures.isqlMs.add(isql.time());
         QProcess process;
         process.setProcessEnvironment(env);
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -500,7 +522,7 @@ public:
         } // the window's attachment ends here, so that it holds nothing open below
 
         f.isql = timeIsql(firebird(), m_rounds);
-        f.process = timeProcess(m_program, m_processRounds);
+        f.process = timeProcess(m_program, m_processRounds, firebird());
         return f;
     }
 
@@ -538,12 +560,15 @@ void printFigures(const Figures& f)
     printTimed("isql-fb run", f.isql, {}, "");
     std::printf("  %-38s %8.2f\n", "ratio FormShow / isql-fb", f.show.total.median() / isqlMs);
 
-    std::printf("3. pdvconfig on a private Xvfb, start to window \"%s\" mapped with the settings loaded\n",
+    std::printf("3. pdvconfig on a private Xvfb, start to window \"%s\" mapped with the settings loaded,\n"
+                "   each start after one isql-fb run of part 2\n",
                 qPrintable(kWindowTitle));
+    const double besideMs = f.process.isqlMs.median();
+    printTimed("isql-fb run, beside the starts", f.process.isqlMs, {}, "");
     printTimed("process start to loaded window", f.process.startMs,
-               QStringLiteral("<= isql-fb run (%1 ms)").arg(isqlMs, 0, 'f', 2),
-               verdict(f.process.startMs.median() <= isqlMs));
-    std::printf("  %-38s %8.2f\n", "ratio start to window / isql-fb", f.process.startMs.median() / isqlMs);
+               QStringLiteral("<= isql-fb run (%1 ms)").arg(besideMs, 0, 'f', 2),
+               verdict(f.process.startMs.median() <= besideMs));
+    std::printf("  %-38s %8.2f\n", "ratio start to window / isql-fb", f.process.startMs.median() / besideMs);
     std::printf("  %-38s %8.1f MiB (min %.1f, max %.1f); VmRSS then %.1f MiB\n", "peak memory (VmHWM)",
                 f.process.peakMiB.median(), f.process.peakMiB.min(), f.process.peakMiB.max(),
                 f.process.rssMiB.median());
