@@ -6,6 +6,7 @@
 #include "cli/Interruption.h"
 #include "platform/app/Application.h"
 #include "platform/app/EndSignals.h"
+#include "platform/app/FontConfigWarmUp.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/dialogs/QtDialogs.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
         return cli::ExitError;
     }
 
+    pdv::FontConfigWarmUp fonts;
     QApplication qtApplication(argc, argv);
     pdv::installQtTranslations(qtApplication);
     QtDialogs dialogs;
@@ -79,6 +81,7 @@ int main(int argc, char* argv[])
     });
     watchForHungCommits();
 
+    fonts.wait();
     TForm1 Form1;
     showMainWindow(Form1);
     if (!application.terminated())
