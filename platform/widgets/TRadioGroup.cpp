@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -68,44 +69,78 @@ void TRadioGroup::changeEvent(QEvent* event)
         arrange();
 }
 
+namespace {
+
+// What drawing a group's frame depends on, apart from its size and the words of
+// its caption (the frame is drawn without them).
+struct FrameLook
+{
+    QPointer<QStyle> style;
+    QFont font;
+    QStyle::State state;
+    Qt::LayoutDirection direction;
+    qint64 palette;
+    bool captioned;
+    Qt::Alignment textAlignment;
+    QStyleOptionFrame::FrameFeatures features;
+    int lineWidth;
+    int midLineWidth;
+
+    bool operator==(const FrameLook& o) const
+    {
+        return style && style == o.style && font == o.font && state == o.state && direction == o.direction &&
+               palette == o.palette && captioned == o.captioned && textAlignment == o.textAlignment &&
+               features == o.features && lineWidth == o.lineWidth && midLineWidth == o.midLineWidth;
+    }
+};
+
+// A style draws a frame's lines at the same distance from the group's edges
+// whatever the group's size, so the distances found by drawing one group serve
+// every group of the same look. Drawing each group's frame was a seventh of
+// building the window; the window's groups share two or three looks.
+QList<std::pair<FrameLook, QMargins>>& knownFrames()
+{
+    static QList<std::pair<FrameLook, QMargins>> frames;
+    return frames;
+}
+
+} // namespace
+
 // Inside the frame's lines, less a margin left and right. Where a style draws the
 // lines is its own affair (the frame may start well below the caption), so they
-// are found by drawing the frame alone: the outermost painted rows and columns
-// below the caption, through the middle of the group.
-//
-// A group is arranged several times at the same size while the window is built
-// (its items, its columns, the first show), and drawing the frame each time was
-// a seventh of the program's start; the room is kept with what the drawing read,
-// and found again only when any of that changes.
+// are found by drawing the frame alone.
 QRect TRadioGroup::itemRoom() const
 {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    const RoomInputs inputs{style(),
-                            font(),
-                            option.rect,
-                            option.state,
-                            option.direction,
-                            option.palette.cacheKey(),
-                            option.text,
-                            option.textAlignment,
-                            option.features,
-                            option.lineWidth,
-                            option.midLineWidth};
-    if (m_room && m_room->first == inputs)
-        return m_room->second;
-    const QRect room = findItemRoom(option);
-    m_room.emplace(inputs, room);
-    return room;
-}
-
-QRect TRadioGroup::findItemRoom(QStyleOptionGroupBox option) const
-{
     const QRect caption =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
     const int below = title().isEmpty() ? 0 : caption.bottom() + 1;
     if (width() <= 0 || height() <= below)
         return QRect(0, below, 0, 0);
+    const FrameLook look{const_cast<QStyle*>(style()),
+                         font(),
+                         option.state,
+                         option.direction,
+                         option.palette.cacheKey(),
+                         !option.text.isEmpty(),
+                         option.textAlignment,
+                         option.features,
+                         option.lineWidth,
+                         option.midLineWidth};
+    auto& frames = knownFrames();
+    auto known = std::find_if(frames.cbegin(), frames.cend(), [&](const auto& f) { return f.first == look; });
+    if (known == frames.cend()) {
+        frames.append({look, findFrameMargins(option, below)});
+        known = std::prev(frames.cend());
+    }
+    return rect().marginsRemoved(known->second);
+}
+
+// The outermost painted rows and columns below the caption, through the middle
+// of the group, as distances from its edges.
+QMargins TRadioGroup::findFrameMargins(QStyleOptionGroupBox option, int below) const
+{
     QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
     option.subControls = QStyle::SC_GroupBoxFrame;
@@ -120,7 +155,7 @@ QRect TRadioGroup::findItemRoom(QStyleOptionGroupBox option) const
     while (top < height() && !painted(middleX, top))
         ++top;
     if (top == height()) // no frame drawn: the group's edges bound the items
-        return QRect(QPoint(kLeftMargin, below), QPoint(width() - 1 - kRightMargin, height() - 1));
+        return QMargins(kLeftMargin, below, kRightMargin, 0);
     int bottom = height() - 1;
     while (bottom > top && !painted(middleX, bottom))
         --bottom;
@@ -130,7 +165,7 @@ QRect TRadioGroup::findItemRoom(QStyleOptionGroupBox option) const
     int right = width() - 1;
     while (right > middleX && !painted(right, middleY))
         --right;
-    return QRect(QPoint(left + 1 + kLeftMargin, top + 1), QPoint(right - 1 - kRightMargin, bottom - 1));
+    return QMargins(left + 1 + kLeftMargin, top + 1, width() - right + kRightMargin, height() - bottom);
 }
 
 // The rows share the room's height evenly; what does not divide goes half above

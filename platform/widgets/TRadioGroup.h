@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QFont>
 #include <QGroupBox>
 #include <QList>
 #include <QStringList>
 #include <QStyleOptionGroupBox>
 #include <functional>
-#include <optional>
-#include <utility>
 
 class QRadioButton;
 
@@ -58,7 +55,7 @@ private:
     void arrange();
     // Where the items may go at the group's present size.
     QRect itemRoom() const;
-    QRect findItemRoom(QStyleOptionGroupBox option) const;
+    QMargins findFrameMargins(QStyleOptionGroupBox option, int below) const;
     void updateTabStop();
 
     QStringList m_items;
@@ -66,29 +63,4 @@ private:
     int m_columns = 1;
     int m_index = -1;
     bool m_assigning = false;
-
-    // What drawing the frame reads, and the room found from it.
-    struct RoomInputs
-    {
-        const QStyle* style;
-        QFont font;
-        QRect rect;
-        QStyle::State state;
-        Qt::LayoutDirection direction;
-        qint64 palette;
-        QString text;
-        Qt::Alignment textAlignment;
-        QStyleOptionFrame::FrameFeatures features;
-        int lineWidth;
-        int midLineWidth;
-
-        bool operator==(const RoomInputs& o) const
-        {
-            return style == o.style && font == o.font && rect == o.rect && state == o.state &&
-                   direction == o.direction && palette == o.palette && text == o.text &&
-                   textAlignment == o.textAlignment && features == o.features && lineWidth == o.lineWidth &&
-                   midLineWidth == o.midLineWidth;
-        }
-    };
-    mutable std::optional<std::pair<RoomInputs, QRect>> m_room;
 };
