@@ -61,7 +61,7 @@ void bindHandlers(TForm1& f)
 
 TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_profiles(setup.profiles),
-      m_till(std::move(setup.till))
+      m_connectionAhead(setup.connectionAhead), m_till(std::move(setup.till))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora - NFCe"));
@@ -116,8 +116,19 @@ void TForm1::FormShow()
 
 void TForm1::IniciaServidor()
 {
-    store::connectTerminal(*Conec, rg_modo_conexao->itemIndex(), m_profiles,
-                           [this](store::ConnectionMode mode) { rg_modo_conexao->setItemIndex(mode); });
+    store::OpenStage open;
+    if (m_connectionAhead) {
+        // Served from what the start opened ahead, while it lasts.
+        open = [this](db::Connection& connection) {
+            if (m_connectionAhead && m_connectionAhead->serve(connection))
+                return;
+            m_connectionAhead = nullptr;
+            connection.open();
+        };
+    }
+    store::connectTerminal(
+        *Conec, rg_modo_conexao->itemIndex(), m_profiles,
+        [this](store::ConnectionMode mode) { rg_modo_conexao->setItemIndex(mode); }, open);
 }
 
 store::ControlValueOf TForm1::controlValues() const

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/CertificateSelector.h"
 #include "platform/dialogs/TOpenDialog.h"
+#include "store/ConnectionAhead.h"
 #include "store/ConnectionProfiles.h"
 #include "store/SettingsSave.h"
 #include "store/TillEnvironment.h"
@@ -27,6 +28,9 @@ struct TForm1Setup
     std::function<std::unique_ptr<store::TillEnvironment>()> till = [] {
         return std::make_unique<till::TillSystem>();
     };
+    // The start's connections, being opened ahead with these drivers and
+    // profiles and kReconnectsAfterFallback; the show sequence is served them.
+    store::ConnectionAhead* connectionAhead = nullptr;
 };
 
 // The settings window: one field per control or component, one method per
@@ -35,6 +39,10 @@ class TForm1 : public QWidget, public Form1Controls
 {
     Q_OBJECT
 public:
+    // A start whose chain reaches Firebird selects "Firebird": its mode switch
+    // connects again, and so does the show sequence the switch runs.
+    static constexpr int kReconnectsAfterFallback = 2;
+
     explicit TForm1(TForm1Setup setup = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -88,6 +96,7 @@ protected:
 
 private:
     store::ConnectionProfiles m_profiles;
+    store::ConnectionAhead* m_connectionAhead;
     std::function<std::unique_ptr<store::TillEnvironment>()> m_till;
     int m_completedLoads = 0;
     // What the controls would write, by column, for the store.

@@ -81,8 +81,12 @@ int main(int argc, char* argv[])
     });
     watchForHungCommits();
 
+    // The display answered: connect while the window is built.
+    TForm1Setup setup;
+    store::ConnectionAhead connectionAhead(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback);
+    setup.connectionAhead = &connectionAhead;
     fonts.wait();
-    TForm1 Form1;
+    TForm1 Form1(std::move(setup));
     showMainWindow(Form1);
     if (!application.terminated())
         QApplication::exec();

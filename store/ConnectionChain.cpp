@@ -13,12 +13,21 @@ void setProfile(db::Connection& connection, const Profile& profile)
         connection.setParam(name, value);
 }
 
+void openStage(db::Connection& connection, const OpenStage& open)
+{
+    if (open)
+        open(connection);
+    else
+        connection.open();
+}
+
 // A SQL Server stage: any failure is discarded and the chain goes on.
-bool trySqlServerStage(db::Connection& connection, const Profile& profile, const SelectMode& selectMode)
+bool trySqlServerStage(db::Connection& connection, const Profile& profile, const SelectMode& selectMode,
+                       const OpenStage& open)
 {
     try {
         setProfile(connection, profile);
-        connection.open();
+        openStage(connection, open);
         selectMode(SqlServerMode);
         return true;
     } catch (...) {
@@ -29,21 +38,21 @@ bool trySqlServerStage(db::Connection& connection, const Profile& profile, const
 } // namespace
 
 void connectTerminal(db::Connection& connection, int selected, const ConnectionProfiles& profiles,
-                     const SelectMode& selectMode)
+                     const SelectMode& selectMode, const OpenStage& open)
 {
     if (selected != SqlServerMode) {
         connection.close();
         setProfile(connection, profiles.firebird);
-        connection.open();
+        openStage(connection, open);
         selectMode(FirebirdMode);
         return;
     }
-    if (trySqlServerStage(connection, profiles.namedInstance, selectMode))
+    if (trySqlServerStage(connection, profiles.namedInstance, selectMode, open))
         return;
-    if (trySqlServerStage(connection, profiles.express, selectMode))
+    if (trySqlServerStage(connection, profiles.express, selectMode, open))
         return;
     setProfile(connection, profiles.firebird);
-    connection.open();
+    openStage(connection, open);
     selectMode(FirebirdMode); // the window's mode switch runs a nested reload
 }
 

@@ -54,6 +54,8 @@ private slots:
     void start_data();
     void start();
     void startWithNothingAnsweringShowsOneBoxBeforeTheWindow();
+    void startConnectingWhileTheWindowIsBuilt_data();
+    void startConnectingWhileTheWindowIsBuilt();
     void userSwitch_data();
     void userSwitch();
     void pickingTheSelectedModeDoesNothing();
@@ -173,6 +175,69 @@ void TestChain::startWithNothingAnsweringShowsOneBoxBeforeTheWindow()
     QVERIFY(!m_form->Conec->isConnected());
     // A later query would connect with the Firebird profile, the last one set.
     QCOMPARE(m_form->Conec->params(), lines(FirebirdTestDb::profile(m_missingDb)));
+}
+
+// As the program starts: the start's connections are opened on a thread of
+// their own while the window is built, and the show sequence is served them.
+// The servers get the same requests in the same order as from the window
+// alone, and the user sees the same window and boxes.
+void TestChain::startConnectingWhileTheWindowIsBuilt_data()
+{
+    QTest::addColumn<QString>("answering");
+    QTest::addColumn<bool>("firebirdUp");
+    QTest::addColumn<int>("loads");
+
+    QTest::newRow("only Firebird answers") << QString() << true << 2;
+    QTest::newRow("nothing answers") << QString() << false << 0;
+    // SQL Server connects only on the window's thread: the stage whose instance
+    // answered was asked once ahead, and the window asks it again.
+    QTest::newRow("named instance answers") << kNamed << true << 1;
+    QTest::newRow("express answers") << kExpress << true << 1;
+}
+
+void TestChain::startConnectingWhileTheWindowIsBuilt()
+{
+    QFETCH(QString, answering);
+    QFETCH(bool, firebirdUp);
+    QFETCH(int, loads);
+    const QString firebirdPath = firebirdUp ? m_firebirdDb : m_missingDb;
+    m_log.answeringSqlServer = answering;
+
+    m_form = makeForm(firebirdPath);
+    showMainWindow(*m_form);
+    QStringList expected = m_log.events;
+    const QStringList errors = m_dialogs->errors();
+    const int mode = m_form->rg_modo_conexao->itemIndex();
+    const QStringList params = m_form->Conec->params();
+    const bool connected = m_form->Conec->isConnected();
+    QCOMPARE(m_log.settingsReads, loads);
+    QCOMPARE(errors.size(), firebirdUp ? 0 : 1);
+    if (!answering.isEmpty())
+        expected.insert(expected.indexOf("open MSSQL " + answering), "open MSSQL " + answering);
+    m_form.reset();
+    m_log.events.clear();
+    m_log.settingsReads = 0;
+    m_dialogs->boxes.clear();
+
+    TForm1Setup setup;
+    setup.drivers = recordingDrivers(m_log);
+    setup.profiles = FirebirdTestDb::chainTo(firebirdPath);
+    store::ConnectionAhead ahead(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback);
+    setup.connectionAhead = &ahead;
+    m_form = std::make_unique<TForm1>(setup);
+    showMainWindow(*m_form);
+
+    QCOMPARE(m_log.events, expected);
+    QCOMPARE(m_dialogs->errors(), errors);
+    QCOMPARE(m_log.settingsReads, loads);
+    QCOMPARE(m_form->rg_modo_conexao->itemIndex(), mode);
+    QCOMPARE(m_form->Conec->params(), params);
+    QCOMPARE(m_form->Conec->isConnected(), connected);
+    QVERIFY(m_form->isVisible());
+    // Served once: a mode picked later connects anew.
+    const qsizetype before = m_log.opens().size();
+    pick(1 - mode);
+    QVERIFY(m_log.opens().size() > before);
 }
 
 void TestChain::userSwitch_data()

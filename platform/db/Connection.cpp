@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "platform/db/ParamList.h"
 
+#include <utility>
+
 namespace db {
 
 Connection::Connection(QString name, DriverFactory factory)
@@ -40,15 +42,38 @@ QString Connection::param(const QString& name) const
 
 void Connection::open()
 {
+    openWith([](Driver& driver, const QStringList& params) {
+        driver.open(params);
+        return true;
+    });
+}
+
+bool Connection::openAhead()
+{
+    return openWith([](Driver& driver, const QStringList& params) { return driver.openAhead(params); });
+}
+
+bool Connection::openWith(const std::function<bool(Driver&, const QStringList&)>& open)
+{
     if (isConnected())
-        return;
+        return true;
     if (m_driver) {
         m_closedStatements += m_driver->statementCount();
         m_driver.reset();
     }
     std::unique_ptr<Driver> driver = m_factory(param(QStringLiteral("DriverID")));
-    driver->open(m_params);
+    if (!open(*driver, m_params))
+        return false;
     m_driver = std::move(driver);
+    return true;
+}
+
+void Connection::takeOver(Connection& other)
+{
+    close();
+    m_params = std::exchange(other.m_params, {});
+    m_driver = std::move(other.m_driver);
+    m_closedStatements += std::exchange(other.m_closedStatements, 0);
 }
 
 void Connection::close()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -31,8 +32,16 @@ public:
     // Blocks until the client connects or fails; a failure is raised with the
     // client's own message and leaves the connection closed.
     void open();
+    // open() from a thread that will not use the connection (Driver::openAhead):
+    // false, with nothing open, when the client leaves the opening to the
+    // thread that uses it.
+    bool openAhead();
     void close();
     bool isConnected() const;
+
+    // Takes over `other`'s parameter lines and open client, once the thread that
+    // opened it is done with it; `other` is left empty and closed.
+    void takeOver(Connection& other);
 
     // The open driver; opens the connection first with the parameters it holds.
     Driver& driver();
@@ -41,6 +50,8 @@ public:
     quint64 statementCount() const;
 
 private:
+    bool openWith(const std::function<bool(Driver&, const QStringList&)>& open);
+
     QString m_name;
     DriverFactory m_factory;
     QStringList m_params;

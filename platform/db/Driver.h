@@ -71,6 +71,17 @@ public:
 
     // params are the connection's "Name=Value" lines, in order.
     virtual void open(const QStringList& params) = 0;
+    // Opens on a thread other than the one that will use the connection (the
+    // start connects while the window is being built). A client whose
+    // connections belong to the thread that made them (Qt's drivers) connects
+    // nothing: it raises the failures it can tell without connecting, such as a
+    // SQL Server instance that is not there, and otherwise returns false, which
+    // leaves the opening to the thread that uses it.
+    virtual bool openAhead(const QStringList& params)
+    {
+        open(params);
+        return true;
+    }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

@@ -119,14 +119,25 @@ MssqlDriver::MssqlDriver(quint16 browserPort)
     : QtSqlDriver(QStringLiteral("QODBC")), m_browserPort(browserPort)
 {}
 
+quint16 MssqlDriver::portOf(const MssqlServer& server) const
+{
+    if (server.port)
+        return *server.port;
+    if (!server.instance.isEmpty())
+        return sqlbrowser::resolveInstancePort(server.host, server.instance, m_browserPort);
+    return DefaultInstancePort;
+}
+
+bool MssqlDriver::openAhead(const QStringList& params)
+{
+    portOf(parseMssqlServer(paramValue(params, QStringLiteral("Server"))));
+    return false;
+}
+
 void MssqlDriver::open(const QStringList& params)
 {
     const MssqlServer server = parseMssqlServer(paramValue(params, QStringLiteral("Server")));
-    quint16 port = DefaultInstancePort;
-    if (server.port)
-        port = *server.port;
-    else if (!server.instance.isEmpty())
-        port = sqlbrowser::resolveInstancePort(server.host, server.instance, m_browserPort);
+    const quint16 port = portOf(server);
     const QString connection = mssqlConnectionString(params, server.host, port, freeTdsOdbcDriver());
     openDatabase([&](QSqlDatabase& db) { db.setDatabaseName(connection); });
     // SQL Server waits for a locked row without end by default, which would

@@ -37,6 +37,9 @@ public:
     explicit MssqlDriver(quint16 browserPort = sqlbrowser::DefaultPort);
 
     void open(const QStringList& params) override;
+    // Asks the SQL Server Browser only: an instance it does not know is refused
+    // here, as open() would; one it knows waits for the using thread.
+    bool openAhead(const QStringList& params) override;
 
     // A result column as QODBC gives it, described by its ODBC type code.
     static ColumnInfo describeColumn(const QSqlField& field);
@@ -62,6 +65,9 @@ protected:
     }
 
 private:
+    // The TCP port the profile's server listens on.
+    quint16 portOf(const MssqlServer& server) const;
+
     quint16 m_browserPort;
 };
 

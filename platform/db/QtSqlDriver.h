@@ -53,6 +53,7 @@ class QtSqlDriver : public Driver
 public:
     ~QtSqlDriver() override;
 
+    bool openAhead(const QStringList&) override { return false; }
     void close() override;
     bool isOpen() const override;
     ResultSet select(const QString& sql, const QList<QPair<QString, QString>>& textParams) override;

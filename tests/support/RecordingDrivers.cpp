@@ -14,6 +14,7 @@ class ForwardingDriver : public db::Driver
 public:
     explicit ForwardingDriver(std::unique_ptr<db::Driver> inner) : m_inner(std::move(inner)) {}
     void open(const QStringList& params) override { m_inner->open(params); }
+    bool openAhead(const QStringList& params) override { return m_inner->openAhead(params); }
     void close() override
     {
         if (m_inner)
@@ -49,11 +50,13 @@ public:
     {}
     void open(const QStringList& params) override
     {
-        m_log.events << "open " + paramValue(params, "DriverID") + u' ' + paramValue(params, "Server");
-        m_log.params = params;
-        if (!m_inner)
-            m_inner = m_make();
+        record(params);
         m_inner->open(params);
+    }
+    bool openAhead(const QStringList& params) override
+    {
+        record(params);
+        return m_inner->openAhead(params);
     }
     void close() override
     {
@@ -69,6 +72,14 @@ public:
     }
 
 private:
+    void record(const QStringList& params)
+    {
+        m_log.events << "open " + paramValue(params, "DriverID") + u' ' + paramValue(params, "Server");
+        m_log.params = params;
+        if (!m_inner)
+            m_inner = m_make();
+    }
+
     std::function<std::unique_ptr<db::Driver>()> m_make;
     DriverLog& m_log;
 };
@@ -83,13 +94,25 @@ public:
     {}
     void open(const QStringList& params) override
     {
-        const QString server = paramValue(params, "Server");
-        if (server != m_answers)
-            throw pdv::Error(QStringLiteral("servidor ausente: %1").arg(server));
+        refuseAbsent(params);
         m_inner->open(m_firebirdParams);
+    }
+    // As the real client: an absent instance is refused on any thread, one that
+    // answers is connected only by the thread that uses it.
+    bool openAhead(const QStringList& params) override
+    {
+        refuseAbsent(params);
+        return false;
     }
 
 private:
+    void refuseAbsent(const QStringList& params) const
+    {
+        const QString server = paramValue(params, "Server");
+        if (server != m_answers)
+            throw pdv::Error(QStringLiteral("servidor ausente: %1").arg(server));
+    }
+
     QString m_answers;
     QStringList m_firebirdParams;
 };

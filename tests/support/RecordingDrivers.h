@@ -9,7 +9,7 @@
 // databases, and stand in for a SQL Server that cannot run here.
 struct DriverLog
 {
-    QStringList events;    // "open <DriverID> <Server>" and "close", in order
+    QStringList events;    // "open <DriverID> <Server>" (each attempt, on any thread) and "close", in order
     QStringList params;    // the parameter lines of the last open attempt
     int settingsReads = 0; // selects of the whole PARAMETROS table: one per load
 
