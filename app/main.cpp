@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Interruption.h"
 #include "platform/app/Application.h"
+#include "platform/app/DisplayAnswers.h"
 #include "platform/app/EndSignals.h"
 #include "platform/app/FontConfigWarmUp.h"
 #include "platform/app/QtTranslations.h"
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 
 namespace {
 
@@ -68,6 +71,20 @@ int main(int argc, char* argv[])
         return cli::ExitError;
     }
 
+    // The start's connections are opened on a thread of their own: beside the
+    // toolkit's start when the display answers (the toolkit ends the process
+    // when it does not, and nothing must have reached the servers then), beside
+    // the building of the window otherwise. Qt takes the first thread that asks
+    // for its thread data as the main one: this one asks first.
+    QThread::currentThread();
+    TForm1Setup setup;
+    std::optional<store::ConnectionAhead> connectionAhead;
+    const auto connectAhead = [&] {
+        connectionAhead.emplace(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback);
+        setup.connectionAhead = &*connectionAhead;
+    };
+    if (pdv::x11DisplayAnswers())
+        connectAhead();
     pdv::FontConfigWarmUp fonts;
     QApplication qtApplication(argc, argv);
     pdv::installQtTranslations(qtApplication);
@@ -81,10 +98,8 @@ int main(int argc, char* argv[])
     });
     watchForHungCommits();
 
-    // The display answered: connect while the window is built.
-    TForm1Setup setup;
-    store::ConnectionAhead connectionAhead(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback);
-    setup.connectionAhead = &connectionAhead;
+    if (!connectionAhead)
+        connectAhead();
     fonts.wait();
     TForm1 Form1(std::move(setup));
     showMainWindow(Form1);
