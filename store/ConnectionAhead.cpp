@@ -14,7 +14,7 @@ struct LeftToWindow
 } // namespace
 
 ConnectionAhead::ConnectionAhead(ConnectionProfiles profiles, db::DriverFactory drivers, int reconnects)
-    : m_connection(QStringLiteral("ConexaoAntecipada"), std::move(drivers))
+    : m_drivers(std::move(drivers)), m_connection(QStringLiteral("ConexaoAntecipada"), m_drivers)
 {
     m_thread =
         std::thread([this, profiles = std::move(profiles), reconnects] { openAll(profiles, reconnects); });
@@ -51,13 +51,28 @@ void ConnectionAhead::openAll(const ConnectionProfiles& profiles, int reconnects
             m_connection, SqlServerMode, profiles, [&reached](ConnectionMode mode) { reached = mode; }, open);
         if (reached != FirebirdMode)
             return;
-        for (int i = 0; i < reconnects; ++i) {
-            m_connection.close();
-            open(m_connection);
-        }
+        for (int i = 0; i < reconnects; ++i)
+            reopen(open);
     } catch (...) {
         // Kept with the open that met it, for the window to meet in turn.
     }
+}
+
+void ConnectionAhead::reopen(const OpenStage& open)
+{
+    db::Connection replaced(m_connection.name(), m_drivers);
+    replaced.takeOver(m_connection);
+    bool opened = false;
+    try {
+        opened = m_connection.openAhead();
+    } catch (...) {
+        // Perhaps refused only because the replaced attachment is still open.
+    }
+    replaced.close();
+    if (opened)
+        m_opened.push_back({m_connection.params(), nullptr});
+    else
+        open(m_connection);
 }
 
 bool ConnectionAhead::serve(db::Connection& connection)

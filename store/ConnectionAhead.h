@@ -16,8 +16,13 @@ namespace store {
 // when the chain reaches Firebird, the reconnects of the mode switch that
 // follows. Opening them (a Firebird connect is mostly its authentication's
 // arithmetic) then overlaps the building of the controls. The servers get the
-// same requests in the same order, only earlier: each connection is closed
-// before the next is opened, as the window would.
+// same requests, only earlier, with one difference of order: the window closes
+// its connection before it opens the next, and a server that has nothing else
+// attached then shuts the database and opens it again at once; here each
+// reconnect is opened before the attachment it replaces is closed. A server
+// that allows one attachment only (a database shut down to a single one)
+// refuses that second one, and is asked once more after the close, as the
+// window asks it: the window is served what it would have met itself.
 //
 // A client that cannot open off the thread that uses it (SQL Server, through
 // Qt) stops the work at its stage, having sent no more than the question a
@@ -48,7 +53,9 @@ private:
         std::exception_ptr failure;
     };
     void openAll(const ConnectionProfiles& profiles, int reconnects);
+    void reopen(const OpenStage& open);
 
+    db::DriverFactory m_drivers;
     db::Connection m_connection; // the last open made ahead, when it connected
     std::thread m_thread;
     // Written by the thread, read once it is joined.

@@ -28,6 +28,24 @@ QStringList lines(const store::Profile& profile)
     return result;
 }
 
+// The window closes its connection before opening the next; the start opens
+// each reconnect before closing the attachment it replaces, and when the server
+// refuses that second attachment, asks again after the close.
+QStringList openedBeforeClosed(QStringList events, bool secondRefused)
+{
+    const QString firebird = "open " + kFirebird;
+    for (qsizetype i = events.indexOf(firebird) + 1; i > 0 && i + 1 < events.size(); ++i) {
+        if (events[i] != "close" || events[i + 1] != firebird)
+            continue;
+        if (secondRefused)
+            events.insert(i++, firebird);
+        else
+            std::swap(events[i], events[i + 1]);
+        ++i;
+    }
+    return events;
+}
+
 QString firebirdFailure(const QString& path)
 {
     db::Connection connection("probe");
@@ -68,6 +86,7 @@ private:
     QString m_firebirdDb;
     QString m_sqlServerDb;
     QString m_missingDb;
+    QString m_oneAttachmentDb;
     DriverLog m_log;
     FakeDialogs* m_dialogs = nullptr;
     pdv::Application* m_app = nullptr;
@@ -81,6 +100,8 @@ void TestChain::initTestCase()
     m_firebirdDb = FirebirdTestDb::create("chain_firebird", terminal);
     m_sqlServerDb = FirebirdTestDb::create("chain_sqlserver", terminal);
     m_missingDb = FirebirdTestDb::folder() + "/chain_missing.fdb";
+    m_oneAttachmentDb = FirebirdTestDb::create("chain_one_attachment", terminal);
+    FirebirdTestDb::shutDownToOneAttachment(m_oneAttachmentDb);
 }
 
 void TestChain::init()
@@ -179,33 +200,37 @@ void TestChain::startWithNothingAnsweringShowsOneBoxBeforeTheWindow()
 
 // As the program starts: the start's connections are opened on a thread of
 // their own while the window is built, and the show sequence is served them.
-// The servers get the same requests in the same order as from the window
-// alone, and the user sees the same window and boxes.
+// The servers get the same requests as from the window alone, each reconnect
+// opened before the close of the one it replaces, and the user sees the same
+// window and boxes.
 void TestChain::startConnectingWhileTheWindowIsBuilt_data()
 {
     QTest::addColumn<QString>("answering");
-    QTest::addColumn<bool>("firebirdUp");
+    QTest::addColumn<QString>("firebird");
     QTest::addColumn<int>("loads");
 
-    QTest::newRow("only Firebird answers") << QString() << true << 2;
-    QTest::newRow("nothing answers") << QString() << false << 0;
+    QTest::newRow("only Firebird answers") << QString() << "up" << 2;
+    QTest::newRow("nothing answers") << QString() << "missing" << 0;
+    QTest::newRow("Firebird allows one attachment") << QString() << "one attachment" << 2;
     // SQL Server connects only on the window's thread: the stage whose instance
     // answered was asked once ahead, and the window asks it again.
-    QTest::newRow("named instance answers") << kNamed << true << 1;
-    QTest::newRow("express answers") << kExpress << true << 1;
+    QTest::newRow("named instance answers") << kNamed << "up" << 1;
+    QTest::newRow("express answers") << kExpress << "up" << 1;
 }
 
 void TestChain::startConnectingWhileTheWindowIsBuilt()
 {
     QFETCH(QString, answering);
-    QFETCH(bool, firebirdUp);
+    QFETCH(QString, firebird);
     QFETCH(int, loads);
-    const QString firebirdPath = firebirdUp ? m_firebirdDb : m_missingDb;
+    const bool firebirdUp = firebird != "missing";
+    const bool oneAttachment = firebird == "one attachment";
+    const QString firebirdPath = oneAttachment ? m_oneAttachmentDb : firebirdUp ? m_firebirdDb : m_missingDb;
     m_log.answeringSqlServer = answering;
 
     m_form = makeForm(firebirdPath);
     showMainWindow(*m_form);
-    QStringList expected = m_log.events;
+    QStringList expected = openedBeforeClosed(m_log.events, oneAttachment);
     const QStringList errors = m_dialogs->errors();
     const int mode = m_form->rg_modo_conexao->itemIndex();
     const QStringList params = m_form->Conec->params();

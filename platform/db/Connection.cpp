@@ -71,7 +71,7 @@ bool Connection::openWith(const std::function<bool(Driver&, const QStringList&)>
 void Connection::takeOver(Connection& other)
 {
     close();
-    m_params = std::exchange(other.m_params, {});
+    m_params = other.m_params;
     m_driver = std::move(other.m_driver);
     m_closedStatements += std::exchange(other.m_closedStatements, 0);
 }

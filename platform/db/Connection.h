@@ -39,8 +39,9 @@ public:
     void close();
     bool isConnected() const;
 
-    // Takes over `other`'s parameter lines and open client, once the thread that
-    // opened it is done with it; `other` is left empty and closed.
+    // Takes over `other`'s open client, once the thread that opened it is done
+    // with it, and a copy of its parameter lines; `other` is left closed, its
+    // lines kept, so that it can be opened again with them.
     void takeOver(Connection& other);
 
     // The open driver; opens the connection first with the parameters it holds.

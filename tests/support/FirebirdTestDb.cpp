@@ -79,6 +79,19 @@ QString run(const QString& path, const QString& sql)
                          .arg(path, kPassword, sql));
 }
 
+void shutDownToOneAttachment(const QString& path)
+{
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"),
+               {QStringLiteral("-shut"), QStringLiteral("single"), QStringLiteral("-force"),
+                QStringLiteral("0"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                QStringLiteral("-password"), QString::fromLatin1(kPassword),
+                QStringLiteral("localhost:") + path});
+    if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+        throw std::runtime_error(("gfix failed: " + QString::fromUtf8(gfix.readAll())).toStdString());
+}
+
 store::Profile profile(const QString& path)
 {
     using P = QPair<QString, QString>;

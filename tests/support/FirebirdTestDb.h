@@ -23,6 +23,10 @@ QString createFile(const QString& path, const QString& sql,
 // (QFAIL-style, through qFatal-free exception) on failure.
 QString run(const QString& path, const QString& sql);
 
+// Shuts the database down to a single attachment (gfix -shut single): while
+// one is open, the server refuses any other, even its owner's.
+void shutDownToOneAttachment(const QString& path);
+
 // The Firebird connection profile for a database file on the local server.
 store::Profile profile(const QString& path);
 // Profiles whose SQL Server stages are really refused here and whose Firebird
