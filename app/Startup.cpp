@@ -8,6 +8,7 @@
 void showMainWindow(TForm1& form)
 {
     pdv::Application::guard([&] { form.FormShow(); });
+    form.endStart();
     // Ended while the error box of a failed start was open: the window never opens.
     if (pdv::Application::instance().terminated())
         return;

@@ -8,6 +8,7 @@
 #include "store/ControlsRow.h"
 #include "store/IssuerLookup.h"
 #include "store/SettingsChecks.h"
+#include "store/SettingsLoad.h"
 #include "store/SettingsSave.h"
 #include "store/WriteJournal.h"
 #include "ui/BackofficeTest.h"
@@ -57,7 +58,28 @@ void bindHandlers(TForm1& f)
     f.edit_ID_Emitente->onExit = [&f] { f.edit_ID_EmitenteExit(); };
 }
 
+void selectSettingsRow(db::Query& query)
+{
+    query.addSqlLine(QStringLiteral("SELECT *"));
+    query.addSqlLine(QStringLiteral("FROM PARAMETROS"));
+}
+
 } // namespace
+
+void TForm1::readLoadsAfterFallback(db::Connection& connection)
+{
+    constexpr int loads = 2; // the switch's nested run of the show sequence, then the run that set it off
+    for (int load = 0; load < loads; ++load) {
+        db::Query settings(connection, QStringLiteral("QBuscaPara"));
+        selectSettingsRow(settings);
+        const store::SettingsRow row = store::readSettingsRow(settings);
+        db::Query paymentMethods(connection, QStringLiteral("query"));
+        store::readPaymentMethods(paymentMethods);
+        // The issuer the loaded row names, as its edit then holds it.
+        db::Query issuers(connection, QStringLiteral("qr_emitente"));
+        store::lookupIssuer(issuers, row.field(QStringLiteral("ID_EMITENTE")).asString());
+    }
+}
 
 TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_profiles(setup.profiles),
@@ -69,8 +91,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
 
     Conec = std::make_unique<db::Connection>(QStringLiteral("Conec"), setup.drivers);
     QBuscaPara = std::make_unique<db::Query>(*Conec, QStringLiteral("QBuscaPara"));
-    QBuscaPara->addSqlLine(QStringLiteral("SELECT *"));
-    QBuscaPara->addSqlLine(QStringLiteral("FROM PARAMETROS"));
+    selectSettingsRow(*QBuscaPara);
     query = std::make_unique<db::Query>(*Conec, QStringLiteral("query"));
     qr_config = std::make_unique<db::Query>(*Conec, QStringLiteral("qr_config"));
     qr_emitente = std::make_unique<db::Query>(*Conec, QStringLiteral("qr_emitente"));
@@ -112,6 +133,12 @@ void TForm1::FormShow()
     edit_emitente->setText(store::lookupIssuer(*qr_emitente, edit_ID_Emitente->text()));
     QBuscaPara->close();
     ++m_completedLoads;
+}
+
+void TForm1::endStart()
+{
+    m_connectionAhead = nullptr;
+    Conec->forgetReadsAhead();
 }
 
 void TForm1::IniciaServidor()

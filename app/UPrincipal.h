@@ -42,6 +42,10 @@ public:
     // A start whose chain reaches Firebird selects "Firebird": its mode switch
     // connects again, and so does the show sequence the switch runs.
     static constexpr int kReconnectsAfterFallback = 2;
+    // What the show sequence then reads on the last of those connections: the
+    // nested run loads the settings, and the run that set it off loads them
+    // again. For the start's connections opened ahead (store::ConnectionAhead).
+    static void readLoadsAfterFallback(db::Connection& connection);
 
     explicit TForm1(TForm1Setup setup = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -51,6 +55,9 @@ public:
 
     // The show sequence: connect, then load the settings.
     void FormShow();
+    // After the start's show sequence: what was opened or read ahead for it and
+    // not asked is never served later.
+    void endStart();
     // How many runs of the show sequence got past connecting and loading.
     int completedLoads() const { return m_completedLoads; }
     // Opens the terminal database for the selected connection mode.

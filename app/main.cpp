@@ -71,7 +71,8 @@ int main(int argc, char* argv[])
         return cli::ExitError;
     }
 
-    // The start's connections are opened on a thread of their own: beside the
+    // The start's connections, and what the show sequence reads on the last of
+    // them, are opened and read on a thread of their own: beside the
     // toolkit's start when the display answers (the toolkit ends the process
     // when it does not, and nothing must have reached the servers then), beside
     // the building of the window otherwise. Qt takes the first thread that asks
@@ -80,7 +81,8 @@ int main(int argc, char* argv[])
     TForm1Setup setup;
     std::optional<store::ConnectionAhead> connectionAhead;
     const auto connectAhead = [&] {
-        connectionAhead.emplace(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback);
+        connectionAhead.emplace(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback,
+                                &TForm1::readLoadsAfterFallback);
         setup.connectionAhead = &*connectionAhead;
     };
     if (pdv::x11DisplayAnswers())

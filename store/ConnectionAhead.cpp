@@ -13,11 +13,13 @@ struct LeftToWindow
 
 } // namespace
 
-ConnectionAhead::ConnectionAhead(ConnectionProfiles profiles, db::DriverFactory drivers, int reconnects)
+ConnectionAhead::ConnectionAhead(ConnectionProfiles profiles, db::DriverFactory drivers, int reconnects,
+                                 Reads reads)
     : m_drivers(std::move(drivers)), m_connection(QStringLiteral("ConexaoAntecipada"), m_drivers)
 {
-    m_thread =
-        std::thread([this, profiles = std::move(profiles), reconnects] { openAll(profiles, reconnects); });
+    m_thread = std::thread([this, profiles = std::move(profiles), reconnects, reads = std::move(reads)] {
+        openAll(profiles, reconnects, reads);
+    });
 }
 
 ConnectionAhead::~ConnectionAhead()
@@ -26,7 +28,7 @@ ConnectionAhead::~ConnectionAhead()
         m_thread.join();
 }
 
-void ConnectionAhead::openAll(const ConnectionProfiles& profiles, int reconnects)
+void ConnectionAhead::openAll(const ConnectionProfiles& profiles, int reconnects, const Reads& reads)
 {
     // After a decline, the later stages send nothing: the window starts over.
     const OpenStage open = [this](db::Connection& connection) {
@@ -53,6 +55,10 @@ void ConnectionAhead::openAll(const ConnectionProfiles& profiles, int reconnects
             return;
         for (int i = 0; i < reconnects; ++i)
             reopen(open);
+        if (reads) {
+            m_connection.recordReads();
+            reads(m_connection); // a failure is kept with its read, and ends the reads
+        }
     } catch (...) {
         // Kept with the open that met it, for the window to meet in turn.
     }

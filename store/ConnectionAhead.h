@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -27,12 +28,19 @@ namespace store {
 // A client that cannot open off the thread that uses it (SQL Server, through
 // Qt) stops the work at its stage, having sent no more than the question a
 // refused stage asks; from there the window opens everything itself.
+//
+// Once the last reconnect is open, `reads` asks on it what the show sequence
+// will read there; the window's selects are served those reads for as long as
+// they are the same statements with the same parameters, in the same order
+// (db::Connection::recordReads).
 class ConnectionAhead final
 {
 public:
+    using Reads = std::function<void(db::Connection&)>;
+
     // `reconnects`: how many more times the window opens the Firebird profile,
     // each after closing the last, once the chain has reached Firebird.
-    ConnectionAhead(ConnectionProfiles profiles, db::DriverFactory drivers, int reconnects);
+    ConnectionAhead(ConnectionProfiles profiles, db::DriverFactory drivers, int reconnects, Reads reads = {});
     // Waits for the thread; a connection nobody was served is closed.
     ~ConnectionAhead();
     ConnectionAhead(const ConnectionAhead&) = delete;
@@ -52,7 +60,7 @@ private:
         QStringList params;
         std::exception_ptr failure;
     };
-    void openAll(const ConnectionProfiles& profiles, int reconnects);
+    void openAll(const ConnectionProfiles& profiles, int reconnects, const Reads& reads);
     void reopen(const OpenStage& open);
 
     db::DriverFactory m_drivers;

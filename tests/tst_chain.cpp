@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
 #include "platform/app/Application.h"
+#include "store/SettingsLoad.h"
 #include "support/FakeDialogs.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingDrivers.h"
@@ -74,6 +75,7 @@ private slots:
     void startWithNothingAnsweringShowsOneBoxBeforeTheWindow();
     void startConnectingWhileTheWindowIsBuilt_data();
     void startConnectingWhileTheWindowIsBuilt();
+    void readsTheStartDidNotAskAreNotServedLater();
     void userSwitch_data();
     void userSwitch();
     void pickingTheSelectedModeDoesNothing();
@@ -231,6 +233,7 @@ void TestChain::startConnectingWhileTheWindowIsBuilt()
     m_form = makeForm(firebirdPath);
     showMainWindow(*m_form);
     QStringList expected = openedBeforeClosed(m_log.events, oneAttachment);
+    const QStringList selects = m_log.selects;
     const QStringList errors = m_dialogs->errors();
     const int mode = m_form->rg_modo_conexao->itemIndex();
     const QStringList params = m_form->Conec->params();
@@ -242,17 +245,24 @@ void TestChain::startConnectingWhileTheWindowIsBuilt()
     m_form.reset();
     m_log.events.clear();
     m_log.settingsReads = 0;
+    m_log.selects.clear();
+    m_log.windowSelects = 0;
     m_dialogs->boxes.clear();
 
     TForm1Setup setup;
     setup.drivers = recordingDrivers(m_log);
     setup.profiles = FirebirdTestDb::chainTo(firebirdPath);
-    store::ConnectionAhead ahead(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback);
+    store::ConnectionAhead ahead(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback,
+                                 &TForm1::readLoadsAfterFallback);
     setup.connectionAhead = &ahead;
     m_form = std::make_unique<TForm1>(setup);
     showMainWindow(*m_form);
 
     QCOMPARE(m_log.events, expected);
+    // The same reads, in the same order; once Firebird is reached, all of them
+    // made ahead on the last connection and served to the window's loads.
+    QCOMPARE(m_log.selects, selects);
+    QCOMPARE(m_log.windowSelects, firebirdUp && answering.isEmpty() ? 0 : int(selects.size()));
     QCOMPARE(m_dialogs->errors(), errors);
     QCOMPARE(m_log.settingsReads, loads);
     QCOMPARE(m_form->rg_modo_conexao->itemIndex(), mode);
@@ -263,6 +273,32 @@ void TestChain::startConnectingWhileTheWindowIsBuilt()
     const qsizetype before = m_log.opens().size();
     pick(1 - mode);
     QVERIFY(m_log.opens().size() > before);
+}
+
+// The start reads one load more than the show sequence asks; what is left of
+// it is never served: a later read of the settings row reads the server.
+void TestChain::readsTheStartDidNotAskAreNotServedLater()
+{
+    TForm1Setup setup;
+    setup.drivers = recordingDrivers(m_log);
+    setup.profiles = FirebirdTestDb::chainTo(m_firebirdDb);
+    store::ConnectionAhead ahead(setup.profiles, setup.drivers, TForm1::kReconnectsAfterFallback,
+                                 [](db::Connection& connection) {
+                                     TForm1::readLoadsAfterFallback(connection);
+                                     TForm1::readLoadsAfterFallback(connection);
+                                 });
+    setup.connectionAhead = &ahead;
+    m_form = std::make_unique<TForm1>(setup);
+    showMainWindow(*m_form);
+    QCOMPARE(m_log.settingsReads, 4);
+    QCOMPARE(m_log.windowSelects, 0);
+    const QString serie = m_form->NFCeSerie->text();
+
+    FirebirdTestDb::run(m_firebirdDb, "update PARAMETROS set NFCE_SERIE = '987';");
+    const store::SettingsRow row = store::readSettingsRow(*m_form->QBuscaPara);
+    FirebirdTestDb::run(m_firebirdDb, QStringLiteral("update PARAMETROS set NFCE_SERIE = '%1';").arg(serie));
+    QCOMPARE(row.field("NFCE_SERIE").asString(), QStringLiteral("987"));
+    QCOMPARE(m_log.windowSelects, 1);
 }
 
 void TestChain::userSwitch_data()

@@ -4,6 +4,7 @@
 // key changes exactly the row read, or nothing.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "support/DbErrors.h"
 #include "support/DbFixture.h"
 #include "support/FirebirdTestDb.h"
@@ -155,6 +156,8 @@ private slots:
     void failedWriteKeepsNothing();
     void tableWithoutKeyChangesOnlyTheRowRead_data() { backends(); }
     void tableWithoutKeyChangesOnlyTheRowRead();
+    void readsMadeAheadServeOnlyTheSameSelectsInTheSameOrder_data() { backends(); }
+    void readsMadeAheadServeOnlyTheSameSelectsInTheSameOrder();
 
 private:
     static void backends();
@@ -272,6 +275,69 @@ void TestDbBackends::tableWithoutKeyChangesOnlyTheRowRead()
     query.field(QStringLiteral("B")).setAsString(QStringLiteral("único"));
     query.post();
     QCOMPARE(rows(), QStringList({"1:igual", "1:igual", "2:único"}));
+}
+
+// Reads recorded on one connection are served to the one that takes it over,
+// in place of asking the server again, only while it asks the very same
+// selects in the same order; anything else reads the server. The rows change
+// on the server after the recording, so that a served read shows the old name.
+void TestDbBackends::readsMadeAheadServeOnlyTheSameSelectsInTheSameOrder()
+{
+    db::Connection ahead(QStringLiteral("ahead"));
+    const auto backend = setUp(ahead);
+    const QString one = QStringLiteral("select name from %1 where id = 1").arg(backend->items());
+    const QString two = QStringLiteral("select name from %1 where id = 2").arg(backend->items());
+    const QString wrong = QStringLiteral("select nome from %1").arg(backend->items());
+    const auto name = [](db::Connection& connection, const QString& select) {
+        db::Query query(connection, QStringLiteral("query"));
+        query.setSql(select);
+        query.open();
+        return query.field(QStringLiteral("NAME")).asString();
+    };
+    // Records `one`, `two` and the failing `wrong` on a new connection, renames
+    // the rows on the server, and hands the connection over.
+    int renames = 0;
+    const auto recorded = [&](db::Connection& taker) {
+        db::Connection recording(QStringLiteral("ahead"));
+        backend->use(recording);
+        recording.recordReads();
+        name(recording, one);
+        name(recording, two);
+        QVERIFY(!errorOf([&] { name(recording, wrong); }).isEmpty());
+        ++renames;
+        backend->exec(QStringLiteral("update %1 set name = 'novo%2'").arg(backend->items()).arg(renames));
+        taker.takeOver(recording);
+    };
+    const QString wrongFailure = errorOf([&] { name(ahead, wrong); });
+
+    db::Connection served(QStringLiteral("Conec"));
+    recorded(served);
+    QCOMPARE(name(served, one), QStringLiteral("um"));
+    QCOMPARE(name(served, two), QStringLiteral("dois"));
+    QCOMPARE(errorOf([&] { name(served, wrong); }), wrongFailure);
+    QCOMPARE(name(served, one), QStringLiteral("novo1")); // all served: the server again
+
+    db::Connection outOfOrder(QStringLiteral("Conec"));
+    recorded(outOfOrder);
+    QCOMPARE(name(outOfOrder, two), QStringLiteral("novo2"));
+    QCOMPARE(name(outOfOrder, one), QStringLiteral("novo2")); // dropped with the first that differed
+    QCOMPARE(name(outOfOrder, two), QStringLiteral("novo2"));
+
+    db::Connection otherUse(QStringLiteral("Conec"));
+    recorded(otherUse);
+    QCOMPARE(name(otherUse, one), QStringLiteral("novo2"));
+    db::TransactionScope(otherUse).commit();
+    QCOMPARE(name(otherUse, two), QStringLiteral("novo3"));
+
+    db::Connection closed(QStringLiteral("Conec"));
+    recorded(closed);
+    closed.close();
+    QCOMPARE(name(closed, one), QStringLiteral("novo4"));
+
+    db::Connection forgotten(QStringLiteral("Conec"));
+    recorded(forgotten);
+    forgotten.forgetReadsAhead();
+    QCOMPARE(name(forgotten, one), QStringLiteral("novo5"));
 }
 
 QTEST_GUILESS_MAIN(TestDbBackends)

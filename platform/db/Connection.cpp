@@ -74,10 +74,13 @@ void Connection::takeOver(Connection& other)
     m_params = other.m_params;
     m_driver = std::move(other.m_driver);
     m_closedStatements += std::exchange(other.m_closedStatements, 0);
+    m_reads = std::exchange(other.m_reads, {});
+    other.m_recording = false;
 }
 
 void Connection::close()
 {
+    forgetReadsAhead();
     if (m_driver) {
         m_driver->close();
         m_closedStatements += m_driver->statementCount();
@@ -92,8 +95,53 @@ bool Connection::isConnected() const
 
 Driver& Connection::driver()
 {
+    m_reads.clear();
+    return openDriver();
+}
+
+Driver& Connection::openDriver()
+{
     open();
     return *m_driver;
+}
+
+ResultSet Connection::select(const QString& statement, const QList<QPair<QString, QString>>& params)
+{
+    if (m_recording) {
+        Read read{statement, params, {}, nullptr};
+        try {
+            read.result = openDriver().select(statement, params);
+        } catch (...) {
+            read.failure = std::current_exception();
+        }
+        m_reads.push_back(read);
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        return read.result;
+    }
+    if (!m_reads.empty()) {
+        Read read = std::move(m_reads.front());
+        m_reads.pop_front();
+        if (read.statement == statement && read.params == params && isConnected()) {
+            if (read.failure)
+                std::rethrow_exception(read.failure);
+            return std::move(read.result);
+        }
+        m_reads.clear();
+    }
+    return openDriver().select(statement, params);
+}
+
+void Connection::recordReads()
+{
+    m_reads.clear();
+    m_recording = true;
+}
+
+void Connection::forgetReadsAhead()
+{
+    m_reads.clear();
+    m_recording = false;
 }
 
 quint64 Connection::statementCount() const

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -45,19 +47,43 @@ public:
     void takeOver(Connection& other);
 
     // The open driver; opens the connection first with the parameters it holds.
+    // Anything asked of it directly ends the serving of reads made ahead.
     Driver& driver();
+
+    // A select through the driver, or the same select read ahead (see below).
+    ResultSet select(const QString& statement, const QList<QPair<QString, QString>>& params);
+
+    // Reads made ahead. From recordReads() on, every select() is run and kept
+    // with its statement, parameters and outcome; the connection that takes
+    // this one over is served them in order, in place of asking the server
+    // again, for as long as it asks the same selects in the same order. The
+    // first that differs, any other use of the driver, a close, or
+    // forgetReadsAhead() drops what is left.
+    void recordReads();
+    void forgetReadsAhead();
 
     // Statements sent through this connection so far (for the benchmark).
     quint64 statementCount() const;
 
 private:
+    struct Read
+    {
+        QString statement;
+        QList<QPair<QString, QString>> params;
+        ResultSet result;
+        std::exception_ptr failure;
+    };
+
     bool openWith(const std::function<bool(Driver&, const QStringList&)>& open);
+    Driver& openDriver();
 
     QString m_name;
     DriverFactory m_factory;
     QStringList m_params;
     std::unique_ptr<Driver> m_driver;
     quint64 m_closedStatements = 0;
+    bool m_recording = false;
+    std::deque<Read> m_reads;
 };
 
 } // namespace db

@@ -54,7 +54,7 @@ void Query::openLocked()
 
 void Query::fetch(const QString& statement)
 {
-    m_result = m_connection->driver().select(statement, m_params);
+    m_result = m_connection->select(statement, m_params);
     m_row = 0;
     m_eof = m_result.rows.empty();
     m_editing = false;

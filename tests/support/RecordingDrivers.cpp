@@ -4,6 +4,9 @@
 #include "platform/db/ParamList.h"
 #include "support/FirebirdTestDb.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace {
 
 using db::paramValue;
@@ -68,6 +71,12 @@ public:
     {
         if (sql.simplified().compare("SELECT * FROM PARAMETROS", Qt::CaseInsensitive) == 0)
             ++m_log.settingsReads;
+        QString select = sql.simplified();
+        for (const auto& [name, value] : params)
+            select += QStringLiteral(" :%1='%2'").arg(name, value);
+        m_log.selects << select;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++m_log.windowSelects;
         return m_inner->select(sql, params);
     }
 

@@ -12,6 +12,8 @@ struct DriverLog
     QStringList events;    // "open <DriverID> <Server>" (each attempt, on any thread) and "close", in order
     QStringList params;    // the parameter lines of the last open attempt
     int settingsReads = 0; // selects of the whole PARAMETROS table: one per load
+    QStringList selects;   // every select sent to a server: its text and parameters, in order
+    int windowSelects = 0; // those sent from the application's own thread
 
     // When set, an "MSSQL" open of this server ("LOCALHOST\\SQLEXPRESS")
     // connects to the Firebird database standInPath instead; every other
