@@ -108,21 +108,20 @@ Driver& Connection::openDriver()
 ResultSet Connection::select(const QString& statement, const QList<QPair<QString, QString>>& params)
 {
     if (m_recording) {
-        Read read{statement, params, {}, nullptr};
+        Read& read = m_reads.emplace_back(Read{statement, params, {}, nullptr});
         try {
             read.result = openDriver().select(statement, params);
         } catch (...) {
             read.failure = std::current_exception();
+            throw;
         }
-        m_reads.push_back(read);
-        if (read.failure)
-            std::rethrow_exception(read.failure);
         return read.result;
     }
     if (!m_reads.empty()) {
         Read read = std::move(m_reads.front());
         m_reads.pop_front();
-        if (read.statement == statement && read.params == params && isConnected()) {
+        // Served as it went then, whatever a later read did to the link.
+        if (read.statement == statement && read.params == params) {
             if (read.failure)
                 std::rethrow_exception(read.failure);
             return std::move(read.result);
