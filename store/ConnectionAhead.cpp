@@ -60,7 +60,7 @@ void ConnectionAhead::openAll(const ConnectionProfiles& profiles, int reconnects
             reads(m_connection); // a failure is kept with its read, and ends the reads
         }
     } catch (...) {
-        // Kept with the open that met it, for the window to meet in turn.
+        // Kept with the open or the read that met it, for the window to meet in turn.
     }
 }
 
